@@ -114,11 +114,9 @@ void TstSchema::textOrderIsBrazilian()
     QStringList order;
     for (t.first(); !t.eof(); t.next())
         order << t.asString(QStringLiteral("Nome"));
-    // Accents and case do not move a name away from its letters.
-    QCOMPARE(order.size(), 6);
-    QCOMPARE(QSet<QString>(order.cbegin(), order.cbegin() + 3),
-             QSet<QString>({QStringLiteral("Álvaro"), QStringLiteral("alvaro"), QStringLiteral("Alvaro")}));
-    QCOMPARE(order.mid(3), QStringList({QStringLiteral("Bruno"), QStringLiteral("Édson"), QStringLiteral("Zé")}));
+    // Letters first, then accents, then case (lower first), on both engines.
+    QCOMPARE(order, QStringList({QStringLiteral("alvaro"), QStringLiteral("Alvaro"), QStringLiteral("Álvaro"),
+                                 QStringLiteral("Bruno"), QStringLiteral("Édson"), QStringLiteral("Zé")}));
 }
 
 void TstSchema::commandLine_data()

@@ -37,6 +37,39 @@ void pgAdmin(const QString &sql)
     }
     QSqlDatabase::removeDatabase(name);
 }
+QString pgUrl(const QString &dbName)
+{
+    QUrl u(pgServer());
+    u.setPath(QLatin1Char('/') + dbName);
+    return u.toString();
+}
+
+// Creating the schema takes longer on PostgreSQL than copying a database
+// that has it, so each test run makes it once.
+struct SchemaTemplate {
+    QString name;
+    ~SchemaTemplate()
+    {
+        if (!name.isEmpty())
+            pgAdmin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+    }
+};
+
+QString schemaTemplate()
+{
+    static SchemaTemplate tpl;
+    if (tpl.name.isEmpty()) {
+        const QString name = QStringLiteral("tvx_tpl_") + QUuid::createUuid().toString(QUuid::Id128).left(16);
+        pgAdmin(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(name));
+        {
+            store::Database db;
+            db.open(pgUrl(name));
+            db.createOrUpgrade();
+        }
+        tpl.name = name;
+    }
+    return tpl.name;
+}
 } // namespace
 
 store::Engine currentEngine()
@@ -60,10 +93,10 @@ TestDatabase::TestDatabase(store::Engine engine, bool withSchema) : m_engine(eng
         m_url = QStringLiteral("sqlite:") + m_dir.filePath(QStringLiteral("tarvex.db"));
     } else {
         m_pgName = QStringLiteral("tvx_t_") + QUuid::createUuid().toString(QUuid::Id128).left(16);
-        pgAdmin(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(m_pgName));
-        QUrl u(pgServer());
-        u.setPath(QLatin1Char('/') + m_pgName);
-        m_url = u.toString();
+        const QString tpl = withSchema ? schemaTemplate() : QStringLiteral("template0");
+        pgAdmin(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE %2").arg(m_pgName, tpl));
+        m_url = pgUrl(m_pgName);
+        return; // copied from the template with its schema
     }
     if (withSchema) {
         store::Database db;

@@ -12,17 +12,23 @@ namespace {
 
 constexpr char32_t kTableSize = 0x250; // Latin-1 and Latin Extended-A/B
 
-// Primary key of a code point: base letter without accent, lower case.
-const std::array<char32_t, kTableSize> &baseTable()
+struct Weights {
+    char32_t base;   // letter without accent, lower case
+    char32_t accent; // combining mark of the accent, 0 for none
+};
+
+const std::array<Weights, kTableSize> &weightTable()
 {
-    static const std::array<char32_t, kTableSize> table = [] {
-        std::array<char32_t, kTableSize> t{};
+    static const std::array<Weights, kTableSize> table = [] {
+        std::array<Weights, kTableSize> t{};
         for (char32_t c = 0; c < kTableSize; ++c) {
-            char32_t base = c;
+            char32_t base = c, accent = 0;
             const QString decomposed = QChar(char16_t(c)).decomposition();
-            if (!decomposed.isEmpty() && QChar(decomposed.at(0)).isLetter())
+            if (decomposed.size() >= 2 && QChar(decomposed.at(0)).isLetter()) {
                 base = decomposed.at(0).unicode();
-            t[c] = QChar::toLower(base);
+                accent = decomposed.at(1).unicode();
+            }
+            t[c] = {QChar::toLower(base), accent};
         }
         return t;
     }();
@@ -31,7 +37,18 @@ const std::array<char32_t, kTableSize> &baseTable()
 
 inline char32_t primary(char32_t c)
 {
-    return c < kTableSize ? baseTable()[c] : QChar::toLower(c);
+    return c < kTableSize ? weightTable()[c].base : QChar::toLower(c);
+}
+
+inline char32_t secondary(char32_t c)
+{
+    return c < kTableSize ? weightTable()[c].accent : 0;
+}
+
+// Lower case first, as a Brazilian dictionary lists "joão" before "João".
+inline int tertiary(char32_t c)
+{
+    return QChar::isUpper(c) ? 1 : 0;
 }
 
 // Decodes one UTF-8 code point; malformed bytes are taken one at a time.
@@ -49,20 +66,34 @@ inline char32_t nextCodePoint(const unsigned char *&p, const unsigned char *end)
     return cp;
 }
 
-int compareUtf8(const unsigned char *a, int na, const unsigned char *b, int nb)
+// Compares two texts by one level of weights; 0 when they tie on it.
+template <typename Weight>
+int compareLevel(const unsigned char *a, int na, const unsigned char *b, int nb, Weight weight)
 {
     const unsigned char *pa = a, *ea = a + na, *pb = b, *eb = b + nb;
     while (pa < ea && pb < eb) {
-        const char32_t ca = primary(nextCodePoint(pa, ea));
-        const char32_t cb = primary(nextCodePoint(pb, eb));
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
+        const auto wa = weight(nextCodePoint(pa, ea));
+        const auto wb = weight(nextCodePoint(pb, eb));
+        if (wa != wb)
+            return wa < wb ? -1 : 1;
     }
     if (pa < ea)
         return 1;
     if (pb < eb)
         return -1;
-    // Same letters: the exact text decides, so that equality means identity.
+    return 0;
+}
+
+// Letters first, then accents, then case; two texts are equal only when
+// identical, so the order is total and equality stays exact.
+int compareUtf8(const unsigned char *a, int na, const unsigned char *b, int nb)
+{
+    if (int r = compareLevel(a, na, b, nb, primary))
+        return r;
+    if (int r = compareLevel(a, na, b, nb, secondary))
+        return r;
+    if (int r = compareLevel(a, na, b, nb, tertiary))
+        return r;
     const int common = std::min(na, nb);
     const int r = std::memcmp(a, b, size_t(common));
     if (r != 0)
@@ -112,7 +143,7 @@ bool registerSqliteCollation(sqlite3 *db)
 {
     if (!db)
         return false;
-    baseTable(); // build once, outside any statement
+    weightTable(); // build once, outside any statement
     if (sqlite3_create_collation(db, "PTBR", SQLITE_UTF8, nullptr, sqliteCollate) != SQLITE_OK)
         return false;
     return sqlite3_create_function(db, "tvx_lower", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqliteLower,

@@ -370,6 +370,8 @@ StoreError Database::mapError(const QSqlError &error, const QString &context) co
             return StoreError(Condition::KeyViolation, QStringLiteral("Registro já cadastrado (chave duplicada)."), detail);
         if (native == QLatin1String("53100") || native == QLatin1String("53000"))
             return StoreError(Condition::DiskFull, QStringLiteral("Espaço em disco insuficiente."), detail);
+        if (native == QLatin1String("23502"))
+            return StoreError(Condition::Other, QStringLiteral("Um campo obrigatório não foi preenchido."), detail);
         if (native == QLatin1String("22001"))
             return StoreError(Condition::Other, QStringLiteral("Texto maior do que o campo permite."), detail);
         if (native.startsWith(QLatin1String("08")) || error.type() == QSqlError::ConnectionError)
@@ -380,6 +382,8 @@ StoreError Database::mapError(const QSqlError &error, const QString &context) co
         const int primary = code & 0xFF;
         if (code == 2067 || code == 1555 || (primary == SQLITE_CONSTRAINT && text.contains(QLatin1String("UNIQUE"))))
             return StoreError(Condition::KeyViolation, QStringLiteral("Registro já cadastrado (chave duplicada)."), detail);
+        if (code == 1299)
+            return StoreError(Condition::Other, QStringLiteral("Um campo obrigatório não foi preenchido."), detail);
         if (primary == SQLITE_FULL)
             return StoreError(Condition::DiskFull, QStringLiteral("Espaço em disco insuficiente."), detail);
         if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)

@@ -358,10 +358,13 @@ private:
         const QString &n = c.name;
         if (value.isNull()) {
             // Null is the smallest value: nothing is below it, everything is at or above it.
+            // A text of blanks written by another tool is empty too.
             if (op == u"=" || op == u"<=")
-                return QStringLiteral("(%1 IS NULL)").arg(n);
+                return c.isText() ? QStringLiteral("(%1 IS NULL OR rtrim(%1) = '')").arg(n)
+                                  : QStringLiteral("(%1 IS NULL)").arg(n);
             if (op == u"<>" || op == u">")
-                return QStringLiteral("(%1 IS NOT NULL)").arg(n);
+                return c.isText() ? QStringLiteral("(%1 IS NOT NULL AND rtrim(%1) <> '')").arg(n)
+                                  : QStringLiteral("(%1 IS NOT NULL)").arg(n);
             if (op == u"<")
                 return QStringLiteral("(1=0)");
             return QStringLiteral("(1=1)");

@@ -554,7 +554,7 @@ int Table::recordCount()
 
 // Places the window at the given row (or the nearest one after it; before
 // it when nothing follows), keeping the neighbours on both sides.
-void Table::positionAt(const QVariantList &row, bool forward)
+void Table::positionAt(const QVariantList &row, bool notify)
 {
     if (row.isEmpty()) {
         first();
@@ -575,8 +575,8 @@ void Table::positionAt(const QVariantList &row, bool forward)
     setWindow(previous, pos);
     m_bof = false;
     m_eof = false;
-    Q_UNUSED(forward);
-    scrolled();
+    if (notify)
+        scrolled();
 }
 
 void Table::refresh()
@@ -891,6 +891,12 @@ void Table::post()
                                                    .arg(c.name)
                                                    .arg(c.width));
     }
+    for (const QString &k : m_def->primaryKey) {
+        const int i = m_def->columnIndex(k);
+        if (isNullValue(m_buffer.at(i)) && m_def->columns.at(i).type != ColType::AutoInc)
+            throw StoreError(Condition::Other,
+                             QStringLiteral("O campo %1 precisa ser preenchido.").arg(m_def->columns.at(i).name));
+    }
     const State wasState = m_state;
     const QVariantList saved = m_buffer;
     Transaction tx(m_db);
@@ -923,8 +929,13 @@ void Table::cancel()
     m_buffer.clear();
     m_modified = false;
     releaseLock();
-    if (wasInsert && !m_window.isEmpty())
-        calcFields(m_window[m_pos]);
+    if (wasInsert) {
+        if (!m_window.isEmpty())
+            calcFields(m_window[m_pos]);
+    } else {
+        // The row may have changed or gone meanwhile: show what is stored.
+        positionAt(m_window.at(m_pos), false);
+    }
     if (afterCancel)
         afterCancel(*this);
     if (wasInsert)

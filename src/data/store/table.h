@@ -163,7 +163,7 @@ private:
     QVariantList readRow(const QSqlQuery &q) const;
     QVariant bindValue(ColType type, const QVariant &v) const;
     void setWindow(QList<QVariantList> rows, int pos);
-    void positionAt(const QVariantList &row, bool forward = true);
+    void positionAt(const QVariantList &row, bool notify = true);
     void reloadAround();
     void calcFields(QVariantList &row);
     void scrolled();
