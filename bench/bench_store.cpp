@@ -303,6 +303,7 @@ void report(const QList<Operation> &ops, const QMap<QString, double> &seconds, c
             const Memory &big, const QString &smallPath, const Memory &small)
 {
     out << Qt::endl
+        << "Tempo de CPU por execução; metas: store no máximo 2 × o SQL direto e abaixo de 50 ms." << Qt::endl
         << QStringLiteral("%1 %2 %3 %4  %5").arg("Operação", -30).arg("store (ms)", 11).arg("SQL (ms)", 10).arg("razão", 7).arg("metas")
         << Qt::endl;
     for (const Operation &op : ops) {

@@ -34,6 +34,15 @@ Table::Table(Database &db, const QString &tableName) : m_db(db), m_def(&db.table
 {
     for (qsizetype i = 0; i < m_def->columns.size(); ++i)
         m_fields.append({m_def->columns.at(i).name, m_def->columns.at(i).type, int(i), {}, {}, {}, {}});
+    m_indexColumns = primaryColumns();
+}
+
+QList<IndexColumn> Table::primaryColumns() const
+{
+    QList<IndexColumn> cols;
+    for (const QString &k : m_def->primaryKey)
+        cols.append({m_def->column(k)->name, false});
+    return cols;
 }
 
 Table::~Table()
@@ -92,7 +101,7 @@ void Table::requireActive() const
 
 void Table::setIndexName(const QString &name)
 {
-    QList<IndexColumn> cols;
+    QList<IndexColumn> cols = primaryColumns();
     if (!name.isEmpty()) {
         const IndexDef *index = m_def->index(name);
         if (!index)
@@ -341,10 +350,15 @@ void Table::addKeysetCondition(Where &w, const QVariantList &row, bool after, bo
     if (!isNullValue(leadValue)) {
         const bool greater = after != lead.descending;
         const ColType type = m_def->column(lead.name)->type;
-        if (greater)
+        if (greater) {
             w.add(lead.name + QStringLiteral(" >= ?"), {bindValue(type, leadValue)});
-        else
-            w.add(QStringLiteral("(%1 <= ? OR %1 IS NULL)").arg(lead.name), {bindValue(type, leadValue)});
+        } else {
+            // "<= ? OR IS NULL" would stop the engine from range-scanning.
+            w.nullTailPart = int(w.parts.size());
+            w.nullTailBind = int(w.binds.size());
+            w.nullTailColumn = lead.name;
+            w.add(lead.name + QStringLiteral(" <= ?"), {bindValue(type, leadValue)});
+        }
     }
     w.add(QLatin1Char('(') + alternatives.join(QStringLiteral(" OR ")) + QLatin1Char(')'), altBinds);
 }
@@ -361,6 +375,24 @@ QVariantList Table::readRow(const QSqlQuery &q) const
 }
 
 QList<QVariantList> Table::fetch(const Where &where, bool reversed, int limit) const
+{
+    QList<QVariantList> rows = fetchOnce(where, reversed, limit);
+    if (where.nullTailPart >= 0 && (limit <= 0 || rows.size() < limit)) {
+        // The rows whose leading column is empty come after the others here.
+        Where tail = where;
+        tail.parts[tail.nullTailPart] = where.nullTailColumn + QStringLiteral(" IS NULL");
+        tail.binds.removeAt(tail.nullTailBind);
+        tail.nullTailPart = -1;
+        QList<QVariantList> more = fetchOnce(tail, reversed, limit <= 0 ? 0 : limit - int(rows.size()));
+        if (reversed)
+            rows = more + rows;
+        else
+            rows += more;
+    }
+    return rows;
+}
+
+QList<QVariantList> Table::fetchOnce(const Where &where, bool reversed, int limit) const
 {
     QString sql = QStringLiteral("SELECT ") + selectList() + QStringLiteral(" FROM ") + m_def->name + where.sql()
                   + orderBy(reversed);
@@ -552,8 +584,9 @@ int Table::recordCount()
     return q.next() ? q.value(0).toInt() : 0;
 }
 
-// Places the window at the given row (or the nearest one after it; before
-// it when nothing follows), keeping the neighbours on both sides.
+// Places the window at the given row, or at the nearest one after it (the
+// last row when nothing follows). Rows before it are read when prior()
+// reaches them.
 void Table::positionAt(const QVariantList &row, bool notify)
 {
     if (row.isEmpty()) {
@@ -567,12 +600,7 @@ void Table::positionAt(const QVariantList &row, bool notify)
         last();
         return;
     }
-    Where before = baseWhere();
-    addKeysetCondition(before, row, false, false);
-    QList<QVariantList> previous = fetch(before, true, kWindow / 2);
-    const int pos = int(previous.size());
-    previous << rows;
-    setWindow(previous, pos);
+    setWindow(rows, 0);
     m_bof = false;
     m_eof = false;
     if (notify)
@@ -600,7 +628,7 @@ bool Table::findKey(const QVariantList &values)
     requireActive();
     if (isEditing())
         post();
-    if (values.size() > m_indexColumns.size() && !(m_indexColumns.isEmpty() && values.size() <= m_def->primaryKey.size()))
+    if (values.size() > m_indexColumns.size())
         throw StoreError(Condition::Other, QStringLiteral("Valores demais para o índice de %1.").arg(m_def->name));
     const QList<IndexColumn> cols = orderColumns();
     Where w = baseWhere();
@@ -966,6 +994,9 @@ void Table::remove()
     }
     if (m_window.isEmpty())
         throw StoreError(Condition::Other, QStringLiteral("Não há registro para excluir."));
+    // BeforeDelete may remove rows that depend on this one; they go or stay
+    // together with it.
+    Transaction tx(m_db);
     if (beforeDelete)
         beforeDelete(*this);
     const QVariantList row = m_state == State::Edit ? m_buffer : m_window.at(m_pos);
@@ -975,7 +1006,6 @@ void Table::remove()
     if (!hadLock)
         m_db.locks().acquire(m_def->name, lockKey);
     try {
-        Transaction tx(m_db);
         m_db.guarded([&] {
             QStringList where;
             QVariantList binds;

@@ -50,7 +50,7 @@ public:
     State state() const { return m_state; }
     bool isEditing() const { return m_state == State::Edit || m_state == State::Insert; }
 
-    // Active index: by name ("" = primary key) or by leading columns.
+    // Active index: by name ("" = primary key, the default) or by leading columns.
     void setIndexName(const QString &name);
     QString indexName() const { return m_indexName; }
     void setIndexFields(const QStringList &columns);
@@ -147,6 +147,10 @@ private:
     struct Where {
         QStringList parts;
         QVariantList binds;
+        // A backward bound on the leading column leaves out its empty values,
+        // which sort before all others; fetch() reads them in a second step.
+        int nullTailPart = -1, nullTailBind = -1;
+        QString nullTailColumn;
         void add(const QString &sql, const QVariantList &values = {});
         QString sql() const;
     };
@@ -155,11 +159,13 @@ private:
     int requireField(const QString &name) const;
     const QVariantList &currentRow() const;
     QList<IndexColumn> orderColumns() const;
+    QList<IndexColumn> primaryColumns() const;
     QString selectList() const;
     QString orderBy(bool reversed) const;
     Where baseWhere() const;
     void addKeysetCondition(Where &w, const QVariantList &row, bool after, bool inclusive) const;
     QList<QVariantList> fetch(const Where &where, bool reversed, int limit) const;
+    QList<QVariantList> fetchOnce(const Where &where, bool reversed, int limit) const;
     QVariantList readRow(const QSqlQuery &q) const;
     QVariant bindValue(ColType type, const QVariant &v) const;
     void setWindow(QList<QVariantList> rows, int pos);

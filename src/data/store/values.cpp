@@ -25,8 +25,27 @@ QString rightTrimmed(const QString &s)
                      QStringLiteral("Valor inválido para o campo %1: \"%2\".").arg(column.name, value.toString()));
 }
 
+int digits(const QString &s, int from, int n)
+{
+    int v = 0;
+    for (int i = from; i < from + n; ++i) {
+        const char16_t c = s.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        v = v * 10 + (c - u'0');
+    }
+    return v;
+}
+
+// The stored forms are read by position: a general parser is several times
+// slower, and a row of the diary holds six dates and times.
 QDate parseDate(const QString &s)
 {
+    if (s.size() == 10 && s.at(4) == QLatin1Char('-') && s.at(7) == QLatin1Char('-')) {
+        const QDate d(digits(s, 0, 4), digits(s, 5, 2), digits(s, 8, 2));
+        if (d.isValid())
+            return d;
+    }
     for (const char *format : {"yyyy-MM-dd", "dd/MM/yyyy", "d/M/yyyy"}) {
         const QDate d = QDate::fromString(s, QLatin1String(format));
         if (d.isValid())
@@ -40,6 +59,11 @@ QDate parseDate(const QString &s)
 
 QTime parseTime(const QString &s)
 {
+    if (s.size() == 8 && s.at(2) == QLatin1Char(':') && s.at(5) == QLatin1Char(':')) {
+        const QTime t(digits(s, 0, 2), digits(s, 3, 2), digits(s, 6, 2));
+        if (t.isValid())
+            return t;
+    }
     for (const char *format : {"HH:mm:ss", "HH:mm", "HH:mm:ss.zzz", "H:mm"}) {
         const QTime t = QTime::fromString(s, QLatin1String(format));
         if (t.isValid())
