@@ -1,0 +1,29 @@
+// What start-up does before the first screen: the data modules, the blank
+// catalog rows, the configuration row read into the session, nobody logged in.
+#pragma once
+
+#include "dados.h"
+#include "dadosrl.h"
+
+#include <memory>
+
+namespace tvx {
+
+struct TSessao;
+
+// Reads the one configuration row into the session, creating it with the
+// office defaults when it is missing.
+void LeConfiguracao(store::Database &db, TSessao &sessao);
+
+// Owns Dados and DadosRl for the run and points the globals at them.
+class Inicio {
+public:
+    explicit Inicio(store::Database &db);
+    ~Inicio();
+
+private:
+    std::unique_ptr<TDados> m_dados;
+    std::unique_ptr<TDadosRl> m_dadosRl;
+};
+
+} // namespace tvx
