@@ -10,7 +10,13 @@
 namespace tvx::store {
 namespace {
 
-constexpr int kWindow = 64;
+// Rows read at a time: a screenful of a grid and one more, so that showing
+// a screen and learning whether more follow takes one read.
+constexpr int kWindow = 41;
+// Rows read when going to a row found by key; the next read continues.
+constexpr int kPositionRows = 16;
+
+
 
 bool isNullValue(const QVariant &v)
 {
@@ -595,7 +601,7 @@ void Table::positionAt(const QVariantList &row, bool notify)
     }
     Where after = baseWhere();
     addKeysetCondition(after, row, true, true);
-    QList<QVariantList> rows = fetch(after, false, kWindow / 2);
+    QList<QVariantList> rows = fetch(after, false, kPositionRows);
     if (rows.isEmpty()) {
         last();
         return;
@@ -640,11 +646,21 @@ bool Table::findKey(const QVariantList &values)
         else
             w.add(col.name + QStringLiteral(" = ?"), {bindValue(col.type, v)});
     }
-    const QList<QVariantList> found = fetch(w, false, 1);
+    // The rows with the key are contiguous in the index order, so they can
+    // be the window itself: next() continues from the last of them.
+    QList<QVariantList> found = fetch(w, false, kPositionRows);
     if (found.isEmpty())
         return false;
-    positionAt(found.first());
+    showFound(std::move(found));
     return true;
+}
+
+void Table::showFound(QList<QVariantList> rows)
+{
+    setWindow(std::move(rows), 0);
+    m_bof = false;
+    m_eof = false;
+    scrolled();
 }
 
 void Table::findNearest(const QVariantList &values)
@@ -702,12 +718,13 @@ void Table::findNearest(const QVariantList &values)
         binds << eqBinds;
         w.add(QLatin1Char('(') + alternatives.join(QStringLiteral(" OR ")) + QLatin1Char(')'), binds);
     }
-    const QList<QVariantList> found = fetch(w, false, 1);
+    // Everything at or after the values, in index order: a window as it stands.
+    QList<QVariantList> found = fetch(w, false, kPositionRows);
     if (found.isEmpty()) {
         last();
         return;
     }
-    positionAt(found.first());
+    showFound(std::move(found));
 }
 
 bool Table::locate(const QStringList &columns, const QVariantList &values, LocateOptions options)

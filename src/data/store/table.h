@@ -169,6 +169,7 @@ private:
     QVariantList readRow(const QSqlQuery &q) const;
     QVariant bindValue(ColType type, const QVariant &v) const;
     void setWindow(QList<QVariantList> rows, int pos);
+    void showFound(QList<QVariantList> rows);
     void positionAt(const QVariantList &row, bool notify = true);
     void reloadAround();
     void calcFields(QVariantList &row);

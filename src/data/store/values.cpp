@@ -214,8 +214,11 @@ QVariant fromStorage(ColType type, const QVariant &raw)
     switch (type) {
     case ColType::Text:
     case ColType::Memo: {
-        const QString s = raw.toString();
-        return rightTrimmed(s).isEmpty() ? QVariant() : QVariant(type == ColType::Text ? rightTrimmed(s) : s);
+        QString s = raw.toString();
+        const QString trimmed = rightTrimmed(s);
+        if (trimmed.isEmpty())
+            return {};
+        return type == ColType::Text ? trimmed : s;
     }
     case ColType::AutoInc:
     case ColType::Integer:
