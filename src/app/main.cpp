@@ -1,73 +1,107 @@
+#include "dialogosqt.h"
+#include "inicio.h"
+#include "login/primeirousuario.h"
+#include "principal.h"
+#include "sessao.h"
 #include "store/database.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLabel>
-#include <QMainWindow>
-#include <QStatusBar>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QTextStream>
+#include <QTranslator>
 
 using tvx::store::Database;
 using tvx::store::StoreError;
 
 namespace {
 
-int fail(const QString &message)
+int falha(const QString &mensagem)
 {
-    QTextStream(stderr) << "tarvex: " << message << Qt::endl;
+    QTextStream(stderr) << "tarvex: " << mensagem << Qt::endl;
     return 1;
 }
 
-bool hasArg(const QStringList &args, const char *name)
+bool temArgumento(const QStringList &args, const char *nome)
 {
-    return args.contains(QLatin1String(name));
+    return args.contains(QLatin1String(nome));
+}
+
+// Opens (creating or upgrading) the database the alias points at.
+void abreBanco(Database &db, const QStringList &args)
+{
+    const QString url = Database::resolveUrl(args);
+    const auto info = Database::parseUrl(url);
+    if (url == Database::defaultUrl())
+        QDir().mkpath(QFileInfo(info.path).absolutePath());
+    db.open(info);
+    db.createOrUpgrade();
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    const QStringList args = [&] {
-        QStringList list;
-        for (int i = 0; i < argc; ++i)
-            list << QString::fromLocal8Bit(argv[i]);
-        return list;
-    }();
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
 
-    if (hasArg(args, "--versao")) {
+    if (temArgumento(args, "--versao")) {
         QTextStream(stdout) << "Tarvex " << TARVEX_VERSION << Qt::endl;
         return 0;
     }
 
-    const bool createOnly = hasArg(args, "--criar");
-    std::unique_ptr<QCoreApplication> app;
-    if (createOnly)
-        app = std::make_unique<QCoreApplication>(argc, argv);
-    else
-        app = std::make_unique<QApplication>(argc, argv);
+    if (temArgumento(args, "--criar")) {
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setOrganizationName(QStringLiteral("Tarvex"));
+        QCoreApplication::setApplicationName(QStringLiteral("Tarvex"));
+        Database db;
+        try {
+            abreBanco(db, args);
+        } catch (const StoreError &e) {
+            return falha(e.message());
+        }
+        return 0;
+    }
+
+    QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Tarvex"));
     QCoreApplication::setApplicationName(QStringLiteral("Tarvex"));
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    QTranslator qtPtBr;
+    if (qtPtBr.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtPtBr);
+
+    tvx::DialogosQt dialogos;
+    tvx::instalaDialogos(&dialogos);
 
     Database db;
     try {
-        const QString url = Database::resolveUrl(args);
-        auto info = Database::parseUrl(url);
-        if (url == Database::defaultUrl())
-            QDir().mkpath(QFileInfo(info.path).absolutePath());
-        db.open(info);
-        db.createOrUpgrade();
+        abreBanco(db, args);
     } catch (const StoreError &e) {
-        return fail(e.message());
+        dialogos.erro(e.message());
+        return falha(e.message());
     }
-    if (createOnly)
-        return 0;
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Tarvex"));
-    window.setCentralWidget(new QLabel(QStringLiteral("Banco de dados: %1").arg(db.info().displayUrl())));
-    window.statusBar()->showMessage(QStringLiteral("Pronto"));
-    window.resize(800, 600);
-    window.show();
-    return QApplication::exec();
+    try {
+        tvx::Inicio inicio(db);
+        if (tvx::PrecisaPrimeiroUsuario(db)) {
+            tvx::TFmPrimeiroUsuario primeiro(db);
+            if (primeiro.exec() != QDialog::Accepted)
+                return 0;
+        }
+        tvx::TFmPrincipal principal(db);
+        if (!principal.Login())
+            return 0;
+        principal.show();
+        const int rc = QApplication::exec();
+        tvx::instalaDialogos(nullptr);
+        return rc;
+    } catch (const StoreError &e) {
+        dialogos.erro(e.message());
+        return falha(e.message());
+    }
 }
