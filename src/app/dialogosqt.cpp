@@ -1,6 +1,11 @@
 #include "dialogosqt.h"
 
 #include <QApplication>
+#include <QColorDialog>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 
 namespace tvx {
@@ -43,6 +48,48 @@ Resposta DialogosQt::pergunta3(const QString &texto)
     case QMessageBox::No: return Resposta::Nao;
     default: return Resposta::Cancelar;
     }
+}
+
+bool DialogosQt::entrada(const QString &titulo, const QString &rotulo, QString &valor)
+{
+    bool ok = false;
+    const QString v = QInputDialog::getText(janela(), titulo, quebras(rotulo), QLineEdit::Normal, valor, &ok);
+    if (ok)
+        valor = v;
+    return ok;
+}
+
+QString DialogosQt::arquivoAbrir(const QString &titulo, const QString &filtro)
+{
+    return QFileDialog::getOpenFileName(janela(), titulo, QString(), filtro);
+}
+
+QString DialogosQt::arquivoSalvar(const QString &titulo, const QString &filtro, const QString &sugestao)
+{
+    return QFileDialog::getSaveFileName(janela(), titulo, sugestao, filtro);
+}
+
+bool DialogosQt::cor(QColor &valor)
+{
+    const QColor c = QColorDialog::getColor(valor, janela());
+    if (!c.isValid())
+        return false;
+    valor = c;
+    return true;
+}
+
+bool DialogosQt::fonte(QFont &valor)
+{
+    bool ok = false;
+    const QFont f = QFontDialog::getFont(&ok, valor, janela());
+    if (ok)
+        valor = f;
+    return ok;
+}
+
+int DialogosQt::abreTela(QDialog &tela)
+{
+    return tela.exec();
 }
 
 } // namespace tvx

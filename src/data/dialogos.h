@@ -4,9 +4,15 @@
 // Texts may hold "\r" for a line break; the shower turns it into one.
 #pragma once
 
+#include <QColor>
+#include <QFont>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <functional>
+
+class QDialog;
 
 namespace tvx {
 
@@ -19,6 +25,15 @@ public:
     virtual void informacao(const QString &texto) = 0;
     virtual bool confirma(const QString &texto) = 0;           // Sim / Não
     virtual Resposta pergunta3(const QString &texto) = 0;      // Sim / Não / Cancelar
+    // One line of text; false when the user cancels.
+    virtual bool entrada(const QString &titulo, const QString &rotulo, QString &valor) = 0;
+    // A file to open or to save; empty when cancelled.
+    virtual QString arquivoAbrir(const QString &titulo, const QString &filtro) = 0;
+    virtual QString arquivoSalvar(const QString &titulo, const QString &filtro, const QString &sugestao) = 0;
+    virtual bool cor(QColor &valor) = 0;
+    virtual bool fonte(QFont &valor) = 0;
+    // Shows another screen modally; gives its result (QDialog::Accepted...).
+    virtual int abreTela(QDialog &tela) = 0;
 };
 
 // The one in use; never null (a silent recorder until the program installs its own).
@@ -29,22 +44,45 @@ void instalaDialogos(Dialogos *d);
 class DialogosRoteiro : public Dialogos {
 public:
     struct Mostrado {
-        QString tipo; // "erro", "informacao", "confirma", "pergunta3"
+        QString tipo; // "erro", "informacao", "confirma", "pergunta3", "entrada", "arquivo", "cor", "fonte", "tela"
         QString texto;
     };
     void erro(const QString &texto) override { m_mostrados.append({QStringLiteral("erro"), texto}); }
     void informacao(const QString &texto) override { m_mostrados.append({QStringLiteral("informacao"), texto}); }
     bool confirma(const QString &texto) override;
     Resposta pergunta3(const QString &texto) override;
+    bool entrada(const QString &titulo, const QString &rotulo, QString &valor) override;
+    QString arquivoAbrir(const QString &titulo, const QString &filtro) override;
+    QString arquivoSalvar(const QString &titulo, const QString &filtro, const QString &sugestao) override;
+    bool cor(QColor &valor) override;
+    bool fonte(QFont &valor) override;
+    // Records the screen's class name; runs the scripted handler, if any,
+    // with the screen still open, and gives its result (default: Rejected).
+    int abreTela(QDialog &tela) override;
 
     void responde(Resposta r) { m_respostas.append(r); }
+    // The next input, file, colour or font box answers this value; an
+    // invalid QVariant means the user cancelled.
+    void respondeValor(const QVariant &v) { m_valores.append(v); }
+    // The next screen opened runs this (e.g. fills fields and accepts).
+    void respondeTela(std::function<int(QDialog &)> f) { m_telas.append(std::move(f)); }
     const QList<Mostrado> &mostrados() const { return m_mostrados; }
     QStringList textos() const;
-    void limpa() { m_mostrados.clear(); m_respostas.clear(); }
+    void limpa()
+    {
+        m_mostrados.clear();
+        m_respostas.clear();
+        m_valores.clear();
+        m_telas.clear();
+    }
 
 private:
+    QVariant proximoValor();
+
     QList<Mostrado> m_mostrados;
     QList<Resposta> m_respostas;
+    QList<QVariant> m_valores;
+    QList<std::function<int(QDialog &)>> m_telas;
 };
 
 } // namespace tvx

@@ -1,0 +1,13 @@
+// Check digits of the Brazilian tax numbers, typed through their edit masks:
+// CPF "999.999.999-99" and CGC (now CNPJ) "99.999.999/9999-99". An empty
+// text or a blank mask is valid; an invalid number shows its message.
+#pragma once
+
+#include <QString>
+
+namespace tvx {
+
+bool ValidaCPF(const QString &texto);
+bool ValidaCGC(const QString &texto);
+
+} // namespace tvx
