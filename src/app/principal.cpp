@@ -52,7 +52,7 @@ TFmPrincipal::TFmPrincipal(store::Database &db, QWidget *parent) : QMainWindow(p
             m_db.locks().heartbeat();
         } catch (...) {
         }
-        m_data->setText(QLocale().toString(Relogio::hoje(), QStringLiteral("dddd, d 'de' MMMM 'de' yyyy")));
+        mostraData();
     });
     m_batida->start(10000);
 }
@@ -73,6 +73,11 @@ void TFmPrincipal::AtualizaDireitos()
     for (const Tela &t : std::as_const(m_telas))
         t.acao->setEnabled(Sessao->logado() && t.direito());
     m_usuario->setText(Sessao->logado() ? QStringLiteral("Usuário: %1").arg(Sessao->NomeUsuario) : QString());
+    mostraData();
+}
+
+void TFmPrincipal::mostraData()
+{
     m_data->setText(QLocale().toString(Relogio::hoje(), QStringLiteral("dddd, d 'de' MMMM 'de' yyyy")));
 }
 

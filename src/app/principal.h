@@ -44,6 +44,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void mostraData();
+
     struct Tela {
         QAction *acao;
         std::function<bool()> direito;
