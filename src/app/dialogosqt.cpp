@@ -1,5 +1,7 @@
 #include "dialogosqt.h"
 
+#include "ui/tela.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialog>
@@ -11,11 +13,6 @@
 namespace tvx {
 namespace {
 
-QString quebras(const QString &texto)
-{
-    return QString(texto).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-}
-
 QWidget *janela()
 {
     return QApplication::activeWindow();
@@ -25,24 +22,24 @@ QWidget *janela()
 
 void DialogosQt::erro(const QString &texto)
 {
-    QMessageBox::critical(janela(), QStringLiteral("Erro"), quebras(texto));
+    QMessageBox::critical(janela(), QStringLiteral("Erro"), Quebras(texto));
 }
 
 void DialogosQt::informacao(const QString &texto)
 {
-    QMessageBox::information(janela(), QStringLiteral("Informação"), quebras(texto));
+    QMessageBox::information(janela(), QStringLiteral("Informação"), Quebras(texto));
 }
 
 bool DialogosQt::confirma(const QString &texto)
 {
-    return QMessageBox::question(janela(), QStringLiteral("Confirmação"), quebras(texto),
+    return QMessageBox::question(janela(), QStringLiteral("Confirmação"), Quebras(texto),
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
            == QMessageBox::Yes;
 }
 
 Resposta DialogosQt::pergunta3(const QString &texto)
 {
-    switch (QMessageBox::question(janela(), QStringLiteral("Confirmação"), quebras(texto),
+    switch (QMessageBox::question(janela(), QStringLiteral("Confirmação"), Quebras(texto),
                                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel)) {
     case QMessageBox::Yes: return Resposta::Sim;
     case QMessageBox::No: return Resposta::Nao;
@@ -53,7 +50,7 @@ Resposta DialogosQt::pergunta3(const QString &texto)
 bool DialogosQt::entrada(const QString &titulo, const QString &rotulo, QString &valor)
 {
     bool ok = false;
-    const QString v = QInputDialog::getText(janela(), titulo, quebras(rotulo), QLineEdit::Normal, valor, &ok);
+    const QString v = QInputDialog::getText(janela(), titulo, Quebras(rotulo), QLineEdit::Normal, valor, &ok);
     if (ok)
         valor = v;
     return ok;

@@ -1,5 +1,7 @@
 #include "dica.h"
 
+#include "ui/icones.h"
+
 #include <QAbstractButton>
 #include <QVariant>
 
@@ -9,8 +11,7 @@ void AplicaGlifo(QAbstractButton *botao, const QString &recurso)
 {
     if (!botao)
         return;
-    // The picture itself is looked up by this name where icons are mapped.
-    botao->setProperty("glyph", recurso);
+    DefineGlifo(botao, recurso);
 }
 
 bool AlternaDica(QAbstractButton *botao, bool &dicaVisivel, bool alterna)

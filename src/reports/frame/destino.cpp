@@ -1,0 +1,73 @@
+#include "destino.h"
+
+#include "dialogos.h"
+#include "grupoopcoes.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tvx {
+
+TFrmRlDestino::TFrmRlDestino(QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Destino do relatório"));
+    rgpDestino = new GrupoOpcoes(QStringLiteral("Destino"),
+                                 {QStringLiteral("Visualizar na tela"), QStringLiteral("Imprimir"),
+                                  QStringLiteral("Salvar como PDF")},
+                                 this);
+    rgpDestino->setItemIndex(DestinoTela);
+    btnOk = new QPushButton(QStringLiteral("OK"), this);
+    btnOk->setDefault(true);
+    btnCancela = new QPushButton(QStringLiteral("Cancelar"), this);
+    connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnCancela, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(btnOk);
+    botoes->addWidget(btnCancela);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(rgpDestino);
+    layout->addLayout(botoes);
+}
+
+TFrmRlDestino::~TFrmRlDestino()
+{
+    cursorNormal(false);
+}
+
+// A launcher shows the hourglass while it prepares; the dialog itself is
+// used with the normal cursor.
+void TFrmRlDestino::cursorNormal(bool on)
+{
+    if (on == m_cursor)
+        return;
+    m_cursor = on;
+    if (on)
+        QGuiApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
+    else
+        QGuiApplication::restoreOverrideCursor();
+}
+
+void TFrmRlDestino::showEvent(QShowEvent *e)
+{
+    cursorNormal(true);
+    QDialog::showEvent(e);
+}
+
+void TFrmRlDestino::hideEvent(QHideEvent *e)
+{
+    cursorNormal(false);
+    QDialog::hideEvent(e);
+}
+
+int EscolheDestino(TFrmRlDestino &tela)
+{
+    if (dialogos().abreTela(tela) != QDialog::Accepted)
+        return -1;
+    return tela.rgpDestino->itemIndex();
+}
+
+} // namespace tvx

@@ -1,0 +1,327 @@
+#include "relatorio.h"
+
+#include "destino.h"
+#include "dialogos.h"
+#include "engine/render.h"
+#include "ocupado.h"
+#include "sessao.h"
+#include "store/errors.h"
+#include "store/table.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProgressDialog>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+namespace tvx {
+
+using namespace report;
+
+int CodigoRelatorio = 0;
+
+// ---- guards ----------------------------------------------------------------------
+
+ImpressaoOcupada::ImpressaoOcupada() : m_antes(Sessao->ImpressaoLivre)
+{
+    Sessao->ImpressaoLivre = false;
+}
+
+ImpressaoOcupada::~ImpressaoOcupada()
+{
+    Sessao->ImpressaoLivre = m_antes;
+}
+
+// ---- configuration ---------------------------------------------------------------
+
+namespace {
+
+EstiloLinha leEstilo(const store::Table &t, const QString &prefixo)
+{
+    EstiloLinha e;
+    e.Negrito = t.asBoolean(prefixo + QStringLiteral("Negrito"));
+    e.Italico = t.asBoolean(prefixo + QStringLiteral("Italico"));
+    e.Sublinhado = t.asBoolean(prefixo + QStringLiteral("Sublinhado"));
+    e.Size = t.asFloat(prefixo + QStringLiteral("Size"));
+    e.Color = t.asFloat(prefixo + QStringLiteral("Color"));
+    e.Fonte = t.asString(prefixo + QStringLiteral("Fonte"));
+    e.Align = t.asString(prefixo + QStringLiteral("Align"));
+    return e;
+}
+
+} // namespace
+
+ConfigRelatorio ConfigRelatorio::Le(store::Database &db, const QString &tabela)
+{
+    ConfigRelatorio c;
+    store::Table t(db, tabela);
+    t.open();
+    if (!t.isEmpty()) {
+        c.TemCabec = t.asBoolean(QStringLiteral("TemCabec"));
+        c.Logotipo = t.value(QStringLiteral("Logotipo")).toByteArray();
+        // Memos typed on other systems keep their CR LF pairs.
+        c.Rodape = t.asString(QStringLiteral("Rodape")).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        c.Cabec = t.asString(QStringLiteral("Cabec")).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        c.EstiloRodape = leEstilo(t, QStringLiteral("Rodape"));
+        c.EstiloCabec = leEstilo(t, QStringLiteral("Cabec"));
+        c.EnderCorresp = t.asString(QStringLiteral("EnderCorresp"));
+        c.CidadeCorresp = t.asString(QStringLiteral("CidadeCorresp"));
+        c.UFCorresp = t.asString(QStringLiteral("UFCorresp"));
+        c.CEPCorresp = t.asString(QStringLiteral("CEPCorresp"));
+        c.DDD = t.asString(QStringLiteral("DDD"));
+        c.Fone = t.asString(QStringLiteral("Fone"));
+        c.Fax = t.asString(QStringLiteral("Fax"));
+        c.Email = t.asString(QStringLiteral("Email"));
+    }
+    t.close();
+    return c;
+}
+
+Qt::Alignment AlinhamentoDoCodigo(const QString &codigo)
+{
+    if (codigo == QLatin1String("R"))
+        return Qt::AlignRight;
+    if (codigo == QLatin1String("C"))
+        return Qt::AlignHCenter;
+    return Qt::AlignLeft;
+}
+
+QColor CorDoNumero(double numero)
+{
+    const quint32 v = quint32(qint64(numero)) & 0xFFFFFFu;
+    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+}
+
+double NumeroDaCor(const QColor &cor)
+{
+    return double(cor.red() | (cor.green() << 8) | (cor.blue() << 16));
+}
+
+void AplicaEstilo(Item &item, const EstiloLinha &estilo)
+{
+    QFont f = item.font;
+    f.setBold(estilo.Negrito);
+    f.setItalic(estilo.Italico);
+    f.setUnderline(estilo.Sublinhado);
+    // A size or font never set keeps the designed one (a zero size is no font).
+    const int tamanho = int(estilo.Size);
+    if (tamanho > 0)
+        f.setPointSize(tamanho);
+    if (!estilo.Fonte.trimmed().isEmpty())
+        f.setFamily(estilo.Fonte.trimmed());
+    item.font = f;
+    item.color = CorDoNumero(estilo.Color);
+    item.alignment = AlinhamentoDoCodigo(estilo.Align) | (item.alignment & Qt::AlignVertical_Mask);
+}
+
+QString LinhaEndereco(const ConfigRelatorio &c)
+{
+    const QString sep = QStringLiteral(" - ");
+    return c.EnderCorresp + sep + c.CidadeCorresp + sep + c.UFCorresp + sep + c.CEPCorresp;
+}
+
+QString LinhaFones(const ConfigRelatorio &c)
+{
+    QString s;
+    if (!c.Fone.isEmpty())
+        s = QStringLiteral("Fone: ") + c.DDD + QStringLiteral("   ") + c.Fone + QStringLiteral("     ");
+    if (c.Fone.isEmpty() && !c.DDD.isEmpty() && !c.Fax.isEmpty())
+        s = QStringLiteral("Fax: ") + c.DDD + QLatin1Char(' ') + c.Fax + QStringLiteral("     ");
+    else if (!c.Fax.isEmpty())
+        s += QStringLiteral("Fax: ") + c.Fax + QStringLiteral("     ");
+    if (!c.Email.isEmpty())
+        s += QStringLiteral("E-mail: ") + c.Email;
+    return s;
+}
+
+// ---- printing --------------------------------------------------------------------
+
+namespace {
+
+class ImpressoraAtual : public Impressora {
+public:
+    bool imprime(const PageModel &paginas) override
+    {
+        if (QPrinterInfo::availablePrinters().isEmpty()) {
+            dialogos().erro(QStringLiteral("Não há impressora instalada."));
+            return false;
+        }
+        QPrinter printer(QPrinter::HighResolution);
+        QProgressDialog progresso(QStringLiteral("Imprimindo %1 ...").arg(paginas.title), QStringLiteral("Cancelar"), 0,
+                                  paginas.pageCount() * qMax(1, paginas.copies), QApplication::activeWindow());
+        progresso.setWindowModality(Qt::ApplicationModal);
+        progresso.setMinimumDuration(0);
+        bool cancelado = false;
+        const bool ok = print(printer, paginas, [&](int feitas, int total) {
+            progresso.setMaximum(total);
+            progresso.setValue(feitas);
+            QCoreApplication::processEvents();
+            cancelado = progresso.wasCanceled();
+            return !cancelado;
+        });
+        if (!ok && !cancelado)
+            dialogos().erro(QStringLiteral("Não foi possível imprimir o relatório."));
+        return ok;
+    }
+};
+
+ImpressoraAtual g_impressoraAtual;
+Impressora *g_impressora = &g_impressoraAtual;
+
+// The report's title as a file name.
+QString nomeSugerido(const QString &titulo)
+{
+    QString nome = titulo.trimmed();
+    nome.replace(QRegularExpression(QStringLiteral(R"([\\/:*?"<>|])")), QStringLiteral("-"));
+    if (nome.isEmpty())
+        nome = QStringLiteral("Relatório");
+    const QString pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QDir(pasta).filePath(nome + QStringLiteral(".pdf"));
+}
+
+} // namespace
+
+Impressora &impressora()
+{
+    return *g_impressora;
+}
+
+void instalaImpressora(Impressora *i)
+{
+    g_impressora = i ? i : &g_impressoraAtual;
+}
+
+// ---- the frame -------------------------------------------------------------------
+
+TFRlBase::TFRlBase(store::Database &db, const QString &titulo, const QString &tabelaConfig)
+    : m_db(db), m_tabelaConfig(tabelaConfig)
+{
+    const double w = LarguraUtil();
+    const QString fonte = QStringLiteral("Arial");
+    QuickReport1.setTitle(titulo);
+
+    qrbPHeader = &QuickReport1.addBand(BandKind::PageHeader, 24, QStringLiteral("qrbPHeader"));
+    qrdLogotipo = &qrbPHeader->addImage(QImage(), QRectF(0, 0, 40, 20), QStringLiteral("qrdLogotipo"));
+    m_empresaDesenho = QRectF(43, 0, w - 43, 7);
+    m_cabecDesenho = QRectF(43, 8, w - 43, 5);
+    qrdEmpresa = &qrbPHeader->addField([this] { return m_config.Rodape; }, m_empresaDesenho, QStringLiteral("qrdEmpresa"));
+    qrdEmpresa->setFont(QFont(fonte, 14, QFont::Bold)).setAlignment(Qt::AlignLeft | Qt::AlignTop).setStretch();
+    qrdcabec = &qrbPHeader->addField([this] { return m_config.Cabec; }, m_cabecDesenho, QStringLiteral("qrdcabec"));
+    qrdcabec->setFont(QFont(fonte, 10)).setAlignment(Qt::AlignLeft | Qt::AlignTop).setStretch();
+    qrbPHeader->addShape(ShapeKind::HorizontalLine, QRectF(0, 21, w, 2), QStringLiteral("qrsCabec"));
+    montaCabecalho();
+
+    QRBTitle2 = &QuickReport1.addBand(BandKind::Title, 10, QStringLiteral("QRBTitle2"));
+    QRLabel1 = &QRBTitle2->addText(titulo, QRectF(0, 1, w, 8), QStringLiteral("QRLabel1"));
+    QRLabel1->setFont(QFont(fonte, 12, QFont::Bold)).setAlignment(Qt::AlignCenter);
+
+    qrbPHeaderD = &QuickReport1.addBand(BandKind::ColumnHeader, 0, QStringLiteral("qrbPHeaderD"));
+
+    qrbPFooter = &QuickReport1.addBand(BandKind::PageFooter, 15, QStringLiteral("qrbPFooter"));
+    qrbPFooter->addShape(ShapeKind::HorizontalLine, QRectF(0, 0, w, 1), QStringLiteral("qrsRodape"));
+    qrlRodape = &qrbPFooter->addText(QString(), QRectF(0, 1.5, w, 4.5), QStringLiteral("qrlRodape"));
+    qrlRodape->setFont(QFont(fonte, 8)).setAlignment(Qt::AlignCenter);
+    qrlRodape2 = &qrbPFooter->addText(QString(), QRectF(0, 6, w, 4.5), QStringLiteral("qrlRodape2"));
+    qrlRodape2->setFont(QFont(fonte, 8)).setAlignment(Qt::AlignCenter);
+    QRSysData3 = &qrbPFooter->addSystemData(SystemData::Date, QRectF(0, 10.5, 50, 4), QString(), QStringLiteral("QRSysData3"));
+    QRSysData3->setFont(QFont(fonte, 7)).setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QRSysData1 = &qrbPFooter->addSystemData(SystemData::PageNumber, QRectF(w - 50, 10.5, 50, 4),
+                                            QStringLiteral("Página "), QStringLiteral("QRSysData1"));
+    QRSysData1->setFont(QFont(fonte, 7)).setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    montaRodape();
+}
+
+TFRlBase::~TFRlBase() = default;
+
+void TFRlBase::montaCabecalho()
+{
+    qrbPHeader->beforePrint = [this](Band &, bool &) {
+        const double w = LarguraUtil();
+        const QImage logo = QImage::fromData(m_config.Logotipo);
+        // Without a (readable) logo the texts take the whole width.
+        if (logo.isNull()) {
+            qrdEmpresa->rect = QRectF(2, m_empresaDesenho.top(), w - 4, m_empresaDesenho.height());
+            qrdcabec->rect = QRectF(2, m_cabecDesenho.top(), w - 4, m_cabecDesenho.height());
+            qrdLogotipo->enabled = false;
+            qrdLogotipo->image = QImage();
+        } else {
+            qrdEmpresa->rect = m_empresaDesenho;
+            qrdcabec->rect = m_cabecDesenho;
+            qrdLogotipo->enabled = true;
+            qrdLogotipo->image = logo;
+        }
+        AplicaEstilo(*qrdcabec, m_config.EstiloCabec);
+        AplicaEstilo(*qrdEmpresa, m_config.EstiloRodape);
+    };
+}
+
+void TFRlBase::montaRodape()
+{
+    qrbPFooter->beforePrint = [this](Band &, bool &) {
+        qrlRodape->text = LinhaEndereco(m_config);
+        qrlRodape2->text = LinhaFones(m_config);
+    };
+}
+
+PageModel TFRlBase::GeraPaginas()
+{
+    m_config = ConfigRelatorio::Le(m_db, m_tabelaConfig);
+    qrbPHeader->enabled = !ConsultaTemCabec || m_config.TemCabec;
+    QuickReport1.setCopies(Copias);
+    return QuickReport1.layout();
+}
+
+bool TFRlBase::SalvaPdf(const PageModel &paginas, QString arquivo)
+{
+    if (arquivo.isEmpty()) {
+        arquivo = dialogos().arquivoSalvar(QStringLiteral("Salvar como PDF"), QStringLiteral("Arquivos PDF (*.pdf)"),
+                                           nomeSugerido(paginas.title));
+        if (arquivo.isEmpty())
+            return false;
+    }
+    if (QFileInfo(arquivo).suffix().isEmpty())
+        arquivo += QStringLiteral(".pdf");
+    if (!writePdf(paginas, arquivo)) {
+        dialogos().erro(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(QDir::toNativeSeparators(arquivo)));
+        return false;
+    }
+    return true;
+}
+
+bool TFRlBase::Executa(int destino)
+{
+    if (destino < 0)
+        return false;
+    ImpressaoOcupada ocupada;
+    try {
+        PageModel paginas;
+        {
+            CursorOcupado cursor;
+            paginas = GeraPaginas();
+        }
+        switch (destino) {
+        case DestinoTela: {
+            PreviewDialog tela(paginas, QApplication::activeWindow());
+            QObject::connect(&tela, &PreviewDialog::salvarPdf, &tela, [this, &paginas] { SalvaPdf(paginas); });
+            dialogos().abreTela(tela);
+            return true;
+        }
+        case DestinoPdf: return SalvaPdf(paginas);
+        default: return impressora().imprime(paginas);
+        }
+    } catch (const store::Abort &) {
+        return false;
+    } catch (const store::StoreError &e) {
+        dialogos().erro(QStringLiteral("Ocorreu um erro ao gerar o relatório.\r") + e.message());
+    } catch (const std::exception &e) {
+        dialogos().erro(QStringLiteral("Ocorreu um erro ao gerar o relatório.\r") + QString::fromUtf8(e.what()));
+    } catch (...) {
+        dialogos().erro(QStringLiteral("Ocorreu um erro ao gerar o relatório."));
+    }
+    return false;
+}
+
+} // namespace tvx
