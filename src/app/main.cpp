@@ -1,3 +1,5 @@
+#include "catalogos/menu.h"
+#include "config/fmconfig.h"
 #include "dialogosqt.h"
 #include "inicio.h"
 #include "login/primeirousuario.h"
@@ -10,6 +12,7 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QMenu>
 #include <QTextStream>
 #include <QTranslator>
 
@@ -94,6 +97,14 @@ int main(int argc, char **argv)
                 return 0;
         }
         tvx::TFmPrincipal principal(db);
+        for (const tvx::ItemCatalogo &item : tvx::ItensCatalogos())
+            principal.adicionaTela(principal.mnuCadastros, item.texto, item.direito,
+                                   [&principal, abre = item.abre] { abre(&principal); });
+        principal.mnuCadastros->addSeparator();
+        principal.adicionaTela(
+            principal.mnuCadastros, QStringLiteral("Configuração do Sistema..."),
+            [] { return tvx::Sessao->pode(tvx::Sessao->TelaConfig); },
+            [&principal] { tvx::AbreConfiguracao(&principal); });
         if (!principal.Login())
             return 0;
         principal.show();

@@ -1,6 +1,7 @@
 #include "principal.h"
 
 #include "dados.h"
+#include "inicio.h"
 #include "login/fmsenha.h"
 #include "relogio.h"
 #include "sessao.h"
@@ -83,8 +84,12 @@ void TFmPrincipal::mostraData()
 
 bool TFmPrincipal::Login()
 {
+    const int antes = Sessao->UsuarioAtual;
     TFmSenha senha(m_db, this);
     senha.exec();
+    // The general settings are read at each login.
+    if (Sessao->logado() && Sessao->UsuarioAtual != antes)
+        LeConfiguracao(m_db, *Sessao);
     AtualizaDireitos();
     return Sessao->logado();
 }

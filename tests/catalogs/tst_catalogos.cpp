@@ -1,0 +1,579 @@
+// The nine catalog screens, driven through their handlers: names (unique,
+// trimmed, not empty), locks held by another workstation, removal rules and
+// their messages, the audit trail, rights, the blank rows, engine refusals,
+// closing with pending changes and the printed lists.
+#include "brancos.h"
+#include "catalogos/catalogos.h"
+#include "catalogos/menu.h"
+#include "catalogos/relcatalogos.h"
+#include "dados.h"
+#include "dialogos.h"
+#include "relogio.h"
+#include "sessao.h"
+#include "store/query.h"
+#include "testdb.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+#include <functional>
+#include <map>
+
+using namespace tvx;
+using namespace tvx::store;
+using tvx::test::TestDatabase;
+
+namespace {
+
+using Fabrica = std::function<std::unique_ptr<TFmCatalogo>(Database &)>;
+
+template <typename Tela> Fabrica fabrica()
+{
+    return [](Database &db) { return std::make_unique<Tela>(db); };
+}
+
+const std::map<QString, Fabrica> &telas()
+{
+    static const std::map<QString, Fabrica> t{
+        {QStringLiteral("TFmAssuntos"), fabrica<TFmAssuntos>()},   {QStringLiteral("TFmNatureza"), fabrica<TFmNatureza>()},
+        {QStringLiteral("TFmRito"), fabrica<TFmRito>()},           {QStringLiteral("TFmVara"), fabrica<TFmVara>()},
+        {QStringLiteral("TFmProced"), fabrica<TFmProced>()},       {QStringLiteral("TFmArea"), fabrica<TFmArea>()},
+        {QStringLiteral("TFmForum"), fabrica<TFmForum>()},         {QStringLiteral("TFmAdvContra"), fabrica<TFmAdvContra>()},
+        {QStringLiteral("TFmPContra"), fabrica<TFmPContra>()},
+    };
+    return t;
+}
+
+void umaLinhaPorTela()
+{
+    QTest::addColumn<QString>("tela");
+    for (const auto &[nome, f] : telas())
+        QTest::newRow(qPrintable(nome)) << nome;
+}
+
+// Types a name where the user would: the grid's in-place editor or DBEdit1.
+void digita(TFmCatalogo &tela, const QString &nome)
+{
+    if (auto *g = qobject_cast<TFmCatalogoGrade *>(&tela))
+        g->edtDescricao->setText(nome);
+    else
+        qobject_cast<TFmCatalogoFicha *>(&tela)->DBEdit1->setText(nome);
+}
+
+void adiciona(TFmCatalogo &tela, const QString &nome)
+{
+    tela.SBNovoClick();
+    digita(tela, nome);
+    tela.SBGravarClick();
+}
+
+bool vaiPara(TFmCatalogo &tela, const QString &nome)
+{
+    Table &t = tela.tabela();
+    for (t.first(); !t.eof(); t.next())
+        if (t.asString(tela.descricao().campoNome) == nome)
+            return true;
+    return t.asString(tela.descricao().campoNome) == nome;
+}
+
+QStringList nomes(Database &db, const Catalogo &c)
+{
+    Query q(db, QStringLiteral("SELECT %1 AS n FROM %2 ORDER BY %3").arg(c.campoNome, c.tabela, c.chave));
+    QStringList out;
+    for (q.open(); !q.eof(); q.next())
+        if (!q.asString(QStringLiteral("n")).trimmed().isEmpty())
+            out << q.asString(QStringLiteral("n"));
+    return out;
+}
+
+QStringList auditoria(Database &db)
+{
+    Query q(db, QStringLiteral("SELECT Transacao, TipoTrans FROM LogTrans ORDER BY SeqLog"));
+    QStringList out;
+    for (q.open(); !q.eof(); q.next())
+        out << q.asString(QStringLiteral("Transacao"));
+    return out;
+}
+
+int insere(Database &db, const Catalogo &c, const QString &nome)
+{
+    Table t(db, c.tabela);
+    t.open();
+    t.append();
+    t.setValue(c.campoNome, nome);
+    t.post();
+    return t.asInteger(c.chave);
+}
+
+} // namespace
+
+class TstCatalogos : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void nomesUnicosAparadosPreenchidos_data() { umaLinhaPorTela(); }
+    void nomesUnicosAparadosPreenchidos();
+    void travaDeOutraEstacao_data() { umaLinhaPorTela(); }
+    void travaDeOutraEstacao();
+    void remocaoDeItemEmUso_data() { umaLinhaPorTela(); }
+    void remocaoDeItemEmUso();
+    void linhaBrancaNuncaAlteradaNemRemovida_data() { umaLinhaPorTela(); }
+    void linhaBrancaNuncaAlteradaNemRemovida();
+    void direitos_data() { umaLinhaPorTela(); }
+    void direitos();
+    void recusaDoMotorComMensagemPropria_data() { umaLinhaPorTela(); }
+    void recusaDoMotorComMensagemPropria();
+    void fecharComAlteracaoPendente_data() { umaLinhaPorTela(); }
+    void fecharComAlteracaoPendente();
+
+    void areaDeUmUsuarioNaoERemovida();
+    void contagem_data();
+    void contagem();
+    void fichaNovoRegistroTomaPadroesDaConfiguracao();
+    void impressaoEscolheDestino();
+    void relacaoDeAssuntos();
+    void relacaoDeForunsCompoeCidade();
+    void menuAbreCadaTelaComSeuDireito();
+
+private:
+    std::unique_ptr<TestDatabase> m_tdb;
+    std::unique_ptr<Database> m_db;
+    std::unique_ptr<TDados> m_dados;
+    DialogosRoteiro m_dialogos;
+
+    std::unique_ptr<TFmCatalogo> abre(const QString &tela);
+};
+
+void TstCatalogos::init()
+{
+    m_tdb = std::make_unique<TestDatabase>();
+    m_db = m_tdb->workstation();
+    instalaDialogos(&m_dialogos);
+    Relogio::fixar(QDateTime(QDate(2024, 5, 15), QTime(10, 30)));
+    Sessao->limpaUsuario();
+    TtdmBrancos(*m_db).ObtemTodos(*Sessao);
+    m_dados = std::make_unique<TDados>(*m_db);
+    Dados = m_dados.get();
+    Sessao->UsuarioAtual = 1;
+    Sessao->NomeUsuario = QStringLiteral("Ana");
+    Sessao->Auditoria = true;
+    Sessao->Editar = Sessao->Adicionar = Sessao->Apagar = Sessao->Imprimir = true;
+    Sessao->ImpressaoLivre = true;
+    m_dialogos.limpa();
+}
+
+void TstCatalogos::cleanup()
+{
+    m_dados.reset();
+    Dados = nullptr;
+    m_db.reset();
+    m_tdb.reset();
+    instalaDialogos(nullptr);
+    Relogio::liberar();
+    Sessao->limpaUsuario();
+}
+
+std::unique_ptr<TFmCatalogo> TstCatalogos::abre(const QString &tela)
+{
+    auto t = telas().at(tela)(*m_db);
+    t->FormActivate();
+    return t;
+}
+
+// ---- shared behaviour ------------------------------------------------------------
+
+void TstCatalogos::nomesUnicosAparadosPreenchidos()
+{
+    QFETCH(QString, tela);
+    auto fm = abre(tela);
+    const Catalogo &c = fm->descricao();
+
+    adiciona(*fm, QStringLiteral("Cível"));
+    QCOMPARE(fm->tabela().state(), Table::State::Browse);
+    QCOMPARE(m_dialogos.textos(), QStringList());
+
+    // Exact case: the same name is refused, another case is a new name.
+    adiciona(*fm, QStringLiteral("Cível"));
+    QCOMPARE(m_dialogos.textos(), QStringList{c.msgDuplicado});
+    QCOMPARE(fm->tabela().state(), Table::State::Insert);
+    fm->SBIgnorarClick();
+    adiciona(*fm, QStringLiteral("cível"));
+    adiciona(*fm, QStringLiteral("  Penal  "));
+    QCOMPARE(nomes(*m_db, c), (QStringList{QStringLiteral("Cível"), QStringLiteral("cível"), QStringLiteral("Penal")}));
+
+    m_dialogos.limpa();
+    adiciona(*fm, QStringLiteral("   "));
+    QCOMPARE(m_dialogos.textos(), QStringList{c.msgVazio});
+    QCOMPARE(fm->tabela().state(), Table::State::Insert);
+    fm->SBIgnorarClick();
+
+    // A record saved with its own name is no duplicate of itself.
+    QVERIFY(vaiPara(*fm, QStringLiteral("Penal")));
+    fm->SBAlterarClick();
+    QCOMPARE(fm->tabela().state(), Table::State::Edit);
+    QCOMPARE(fm->textoPainel(0), QStringLiteral("Alterando ..."));
+    fm->SBGravarClick();
+    QCOMPARE(fm->tabela().state(), Table::State::Browse);
+    QCOMPARE(m_dialogos.textos(), QStringList{c.msgVazio});
+
+    QCOMPARE(auditoria(*m_db), (QStringList{QStringLiteral("Adicionou - ") + c.prefixoLog + QStringLiteral("Cível"),
+                                            QStringLiteral("Adicionou - ") + c.prefixoLog + QStringLiteral("cível"),
+                                            QStringLiteral("Adicionou - ") + c.prefixoLog + QStringLiteral("Penal"),
+                                            QStringLiteral("Alterou - ") + c.prefixoLog + QStringLiteral("Penal")}));
+}
+
+void TstCatalogos::travaDeOutraEstacao()
+{
+    QFETCH(QString, tela);
+    const Catalogo &c = telas().at(tela)(*m_db)->descricao();
+    const int id = insere(*m_db, c, QStringLiteral("Central"));
+    auto outra = m_tdb->workstation();
+    Table dela(*outra, c.tabela);
+    dela.open();
+    QVERIFY(dela.gotoKey({id}));
+    dela.edit();
+
+    auto fm = abre(tela);
+    QVERIFY(vaiPara(*fm, QStringLiteral("Central")));
+    fm->SBAlterarClick();
+    QCOMPARE(fm->tabela().state(), Table::State::Browse);
+    m_dialogos.responde(Resposta::Sim);
+    fm->SBExcluirClick();
+    const QString emUso = QStringLiteral("Registro está sendo utilizado por outro usuário.");
+    QCOMPARE(m_dialogos.textos(), (QStringList{emUso, QStringLiteral("Confirma remoção do registro ?"), emUso}));
+    QCOMPARE(nomes(*m_db, c), QStringList{QStringLiteral("Central")});
+
+    // Once the other workstation lets go, the change goes through.
+    dela.cancel();
+    fm->SBAlterarClick();
+    QCOMPARE(fm->tabela().state(), Table::State::Edit);
+}
+
+void TstCatalogos::remocaoDeItemEmUso()
+{
+    QFETCH(QString, tela);
+    const Catalogo &c = telas().at(tela)(*m_db)->descricao();
+    const int usado = insere(*m_db, c, QStringLiteral("Usado"));
+    insere(*m_db, c, QStringLiteral("Livre"));
+    // Procedures are used by progress entries, every other catalog by processes.
+    if (c.colunaProcesso.isEmpty()) {
+        Table agenda(*m_db, QStringLiteral("Agenda"));
+        agenda.open();
+        agenda.append();
+        agenda.setValue(QStringLiteral("SeqProcesso"), 1);
+        agenda.setValue(QStringLiteral("SeqProcedi"), usado);
+        agenda.post();
+    } else {
+        Table processo(*m_db, QStringLiteral("Processo"));
+        processo.open();
+        processo.append();
+        processo.setValue(QStringLiteral("SeqProcesso"), 1);
+        processo.setValue(QStringLiteral("NroProcesso"), QStringLiteral("100/2024"));
+        processo.setValue(c.colunaProcesso, usado);
+        processo.post();
+    }
+
+    auto fm = abre(tela);
+    QVERIFY(vaiPara(*fm, QStringLiteral("Usado")));
+    m_dialogos.responde(Resposta::Sim);
+    fm->SBExcluirClick();
+    QCOMPARE(m_dialogos.textos(), (QStringList{QStringLiteral("Confirma remoção do registro ?"), c.msgEmUso}));
+
+    QVERIFY(vaiPara(*fm, QStringLiteral("Livre")));
+    m_dialogos.limpa();
+    m_dialogos.responde(Resposta::Nao);
+    fm->SBExcluirClick();
+    QCOMPARE(nomes(*m_db, c), (QStringList{QStringLiteral("Usado"), QStringLiteral("Livre")}));
+    m_dialogos.responde(Resposta::Sim);
+    fm->SBExcluirClick();
+    QCOMPARE(nomes(*m_db, c), QStringList{QStringLiteral("Usado")});
+    QCOMPARE(auditoria(*m_db), QStringList{QStringLiteral("Removeu - ") + c.prefixoLog + QStringLiteral("Livre")});
+}
+
+// Removing or renaming the blank row would leave every process pointing at a
+// catalog entry that is not "not informed" any more.
+void TstCatalogos::linhaBrancaNuncaAlteradaNemRemovida()
+{
+    QFETCH(QString, tela);
+    auto fm = abre(tela);
+    const Catalogo &c = fm->descricao();
+    insere(*m_db, c, QStringLiteral("Outro"));
+    Table &t = fm->tabela();
+    const int branco = Sessao->*c.branco;
+    QVERIFY(t.gotoKey({branco}));
+
+    fm->SBAlterarClick();
+    QCOMPARE(t.state(), Table::State::Browse);
+    m_dialogos.responde(Resposta::Sim);
+    fm->SBExcluirClick();
+    // The screens that skip blank rows ignore a removal there; the others say why.
+    const QStringList esperado = c.pulaBranco ? QStringList{TFmCatalogo::MensagemBranco()}
+                                              : QStringList{TFmCatalogo::MensagemBranco(), TFmCatalogo::MensagemBranco()};
+    QCOMPARE(m_dialogos.textos(), esperado);
+    Table confere(*m_db, c.tabela);
+    confere.open();
+    QVERIFY(confere.gotoKey({branco}));
+    QVERIFY(auditoria(*m_db).isEmpty());
+}
+
+void TstCatalogos::direitos()
+{
+    QFETCH(QString, tela);
+    const Catalogo &c = telas().at(tela)(*m_db)->descricao();
+    insere(*m_db, c, QStringLiteral("Um"));
+    insere(*m_db, c, QStringLiteral("Dois"));
+
+    struct Caso {
+        bool supervisor, editar, adicionar, apagar, imprimir, livre;
+        bool novo, alterar, excluir, imprime;
+    };
+    const Caso casos[] = {
+        {false, true, true, true, true, true, true, true, true, true},
+        // Without Adicionar only adding is off.
+        {false, true, false, true, true, true, false, true, true, true},
+        {false, false, true, true, true, true, true, false, true, true},
+        {false, true, true, false, true, true, true, true, false, true},
+        {false, true, true, true, false, true, true, true, true, false},
+        {true, false, false, false, false, true, true, true, true, true},
+        // While a report is being produced nobody prints.
+        {true, true, true, true, true, false, true, true, true, false},
+    };
+    for (const Caso &k : casos) {
+        Sessao->Supervisor = k.supervisor;
+        Sessao->Editar = k.editar;
+        Sessao->Adicionar = k.adicionar;
+        Sessao->Apagar = k.apagar;
+        Sessao->Imprimir = k.imprimir;
+        Sessao->ImpressaoLivre = k.livre;
+        auto fm = abre(tela);
+        QVERIFY(vaiPara(*fm, QStringLiteral("Um")));
+        fm->VerificaTabela();
+        QCOMPARE(fm->SBNovo->isEnabled(), k.novo);
+        QCOMPARE(fm->SBAlterar->isEnabled(), k.alterar);
+        QCOMPARE(fm->SBExcluir->isEnabled(), k.excluir);
+        QCOMPARE(fm->SBImprimir->isEnabled(), k.imprime);
+        QVERIFY(!fm->SBGravar->isEnabled());
+        QVERIFY(!fm->SBIgnorar->isEnabled());
+    }
+    Sessao->Supervisor = false;
+    Sessao->Adicionar = Sessao->Editar = true;
+    auto fm = abre(tela);
+    fm->SBNovoClick();
+    QCOMPARE(fm->textoPainel(0), QStringLiteral("Inserindo ..."));
+    QVERIFY(fm->SBGravar->isEnabled() && fm->SBIgnorar->isEnabled());
+    QVERIFY(!fm->SBNovo->isEnabled() && !fm->SBAlterar->isEnabled() && !fm->SBExcluir->isEnabled());
+    QVERIFY(!fm->SBPrimeiro->isEnabled() && !fm->SBUltimo->isEnabled());
+}
+
+// A refusal that is not about the name (here a value longer than the column)
+// is told in the store's own words, never as "já cadastrado".
+void TstCatalogos::recusaDoMotorComMensagemPropria()
+{
+    QFETCH(QString, tela);
+    auto fm = abre(tela);
+    const Catalogo &c = fm->descricao();
+    fm->SBNovoClick();
+    fm->tabela().setValue(c.campoNome, QString(300, QLatin1Char('x')));
+    fm->SBGravarClick();
+    QCOMPARE(m_dialogos.mostrados().size(), 1);
+    QCOMPARE(m_dialogos.mostrados().at(0).tipo, QStringLiteral("erro"));
+    QVERIFY2(m_dialogos.textos().at(0).startsWith(QStringLiteral("O campo ")), qPrintable(m_dialogos.textos().at(0)));
+    QCOMPARE(fm->tabela().state(), Table::State::Insert);
+    QVERIFY(nomes(*m_db, c).isEmpty());
+}
+
+void TstCatalogos::fecharComAlteracaoPendente()
+{
+    QFETCH(QString, tela);
+    auto fm = abre(tela);
+    const Catalogo &c = fm->descricao();
+    fm->SBNovoClick();
+    digita(*fm, QStringLiteral("Pendente"));
+
+    m_dialogos.responde(Resposta::Cancelar);
+    QVERIFY(!fm->FormCloseQuery());
+    QCOMPARE(fm->tabela().state(), Table::State::Insert);
+
+    m_dialogos.responde(Resposta::Nao);
+    QVERIFY(fm->FormCloseQuery());
+    QCOMPARE(fm->tabela().state(), Table::State::Browse);
+    QVERIFY(nomes(*m_db, c).isEmpty());
+
+    // Yes saves; a refused save keeps the screen open.
+    fm->SBNovoClick();
+    digita(*fm, QStringLiteral("  "));
+    m_dialogos.responde(Resposta::Sim);
+    QVERIFY(!fm->FormCloseQuery());
+    digita(*fm, QStringLiteral("Salvo"));
+    m_dialogos.responde(Resposta::Sim);
+    QVERIFY(fm->FormCloseQuery());
+    QCOMPARE(nomes(*m_db, c), QStringList{QStringLiteral("Salvo")});
+    const QString pergunta = QStringLiteral("Deseja salvar as alterações antes de voltar ?");
+    QCOMPARE(m_dialogos.textos(), (QStringList{pergunta, pergunta, pergunta, c.msgVazio, pergunta}));
+}
+
+// ---- catalog-specific rules --------------------------------------------------------
+
+void TstCatalogos::areaDeUmUsuarioNaoERemovida()
+{
+    const int area = insere(*m_db, kCatArea, QStringLiteral("Trabalhista"));
+    Table usuario(*m_db, QStringLiteral("Usuario"));
+    usuario.open();
+    usuario.append();
+    usuario.setValue(QStringLiteral("Nome"), QStringLiteral("Bruno"));
+    usuario.setValue(QStringLiteral("SeqArea"), area);
+    usuario.post();
+
+    TFmArea fm(*m_db);
+    fm.FormActivate();
+    QVERIFY(vaiPara(fm, QStringLiteral("Trabalhista")));
+    m_dialogos.responde(Resposta::Sim);
+    fm.SBExcluirClick();
+    QCOMPARE(m_dialogos.textos().last(),
+             QStringLiteral("Existe algum advogado cadastrado nesta Área, \rportanto ela não será removida."));
+    QCOMPARE(nomes(*m_db, kCatArea), QStringList{QStringLiteral("Trabalhista")});
+}
+
+void TstCatalogos::contagem_data()
+{
+    QTest::addColumn<QString>("tela");
+    QTest::addColumn<int>("soBranca");
+    QTest::addColumn<int>("comUma");
+    // The grid catalogs count their blank row; the two party catalogs do not.
+    QTest::newRow("assuntos") << QStringLiteral("TFmAssuntos") << 1 << 2;
+    QTest::newRow("fórum") << QStringLiteral("TFmForum") << 1 << 2;
+    QTest::newRow("partes") << QStringLiteral("TFmPContra") << 0 << 1;
+    QTest::newRow("advogados") << QStringLiteral("TFmAdvContra") << 0 << 1;
+}
+
+void TstCatalogos::contagem()
+{
+    QFETCH(QString, tela);
+    QFETCH(int, soBranca);
+    QFETCH(int, comUma);
+    {
+        auto fm = abre(tela);
+        QCOMPARE(fm->textoPainel(1), QStringLiteral("Total de registros : %1").arg(soBranca));
+        QCOMPARE(fm->textoPainel(0), QStringLiteral("Consultando ..."));
+        const bool algo = soBranca > 0;
+        QCOMPARE(fm->SBAlterar->isEnabled(), algo);
+        QCOMPARE(fm->SBExcluir->isEnabled(), algo);
+        QCOMPARE(fm->SBImprimir->isEnabled(), algo);
+        QVERIFY(fm->SBNovo->isEnabled());
+        adiciona(*fm, QStringLiteral("Primeira"));
+        QCOMPARE(fm->textoPainel(1), QStringLiteral("Total de registros : %1").arg(comUma));
+    }
+    // The party screens never rest on the blank row, which sorts first.
+    auto fm = abre(tela);
+    if (fm->descricao().pulaBranco)
+        QCOMPARE(fm->tabela().asString(fm->descricao().campoNome), QStringLiteral("Primeira"));
+}
+
+void TstCatalogos::fichaNovoRegistroTomaPadroesDaConfiguracao()
+{
+    m_db->exec(QStringLiteral("DELETE FROM Config"));
+    Table config(*m_db, QStringLiteral("Config"));
+    config.open();
+    config.append();
+    config.setValue(QStringLiteral("CidadeDefault"), QStringLiteral("Campinas"));
+    config.setValue(QStringLiteral("UFDefault"), QStringLiteral("SP"));
+    config.setValue(QStringLiteral("DDDDefault"), QStringLiteral("019"));
+    config.post();
+
+    TFmPContra fm(*m_db);
+    fm.FormActivate();
+    adiciona(fm, QStringLiteral("Banco Central"));
+    QCOMPARE(fm.tblContra.asString(QStringLiteral("Nome")), QStringLiteral("Banco Central"));
+    QCOMPARE(fm.tblContra.asString(QStringLiteral("Cidade")), QStringLiteral("Campinas"));
+    QCOMPARE(fm.tblContra.asString(QStringLiteral("UF")), QStringLiteral("SP"));
+    QCOMPARE(fm.tblContra.asString(QStringLiteral("DDD")), QStringLiteral("019"));
+    QCOMPARE(fm.DBLookupComboBox1->currentText(), QStringLiteral("Banco Central"));
+    QVERIFY(fm.pnlUF && fm.pnlUF->text() == QStringLiteral("SP"));
+}
+
+void TstCatalogos::impressaoEscolheDestino()
+{
+    TFmRito fm(*m_db);
+    fm.FormActivate();
+    bool livreDurante = true;
+    m_dialogos.respondeTela([&](QDialog &) {
+        livreDurante = Sessao->ImpressaoLivre;
+        return int(QDialog::Rejected);
+    });
+    fm.SBImprimirClick();
+    QCOMPARE(m_dialogos.mostrados().size(), 1);
+    QCOMPARE(m_dialogos.mostrados().at(0).texto, QStringLiteral("tvx::TFrmRlDestino"));
+    QVERIFY(!livreDurante);
+    QVERIFY(Sessao->ImpressaoLivre);
+    QVERIFY(fm.SBImprimir->isEnabled());
+}
+
+void TstCatalogos::relacaoDeAssuntos()
+{
+    insere(*m_db, kCatAssunto, QStringLiteral("Usucapião"));
+    insere(*m_db, kCatAssunto, QStringLiteral("Cheque sem fundo"));
+    TFRlAssu rel(*m_db);
+    const report::PageModel paginas = rel.GeraPaginas();
+    QCOMPARE(paginas.pageCount(), 1);
+    const QStringList textos = paginas.texts();
+    QVERIFY(textos.contains(QStringLiteral("Relação de Assuntos")));
+    const int cheque = int(textos.indexOf(QStringLiteral("Cheque sem fundo")));
+    const int usucapiao = int(textos.indexOf(QStringLiteral("Usucapião")));
+    QVERIFY(cheque >= 0 && usucapiao > cheque);
+    // The blank row is no entry of the list.
+    QStringList linhas;
+    for (const report::PageItem &i : paginas.pages.at(0).items)
+        if (i.band == report::BandKind::Detail)
+            linhas << i.text;
+    QCOMPARE(linhas, (QStringList{QStringLiteral("Cheque sem fundo"), QStringLiteral("Usucapião")}));
+}
+
+void TstCatalogos::relacaoDeForunsCompoeCidade()
+{
+    Table forum(*m_db, QStringLiteral("Forum"));
+    forum.open();
+    forum.append();
+    forum.setValue(QStringLiteral("Nome"), QStringLiteral("Central"));
+    forum.setValue(QStringLiteral("Cidade"), QStringLiteral("São Paulo"));
+    forum.setValue(QStringLiteral("UF"), QStringLiteral("SP"));
+    forum.setValue(QStringLiteral("CEP"), QStringLiteral("01501-000"));
+    forum.post();
+    TFRlForum rel(*m_db);
+    const report::PageModel paginas = rel.GeraPaginas();
+    const report::PageItem *cidade = paginas.pages.at(0).item(QStringLiteral("qrlCidade"));
+    QVERIFY(cidade);
+    QCOMPARE(cidade->text, QStringLiteral("São Paulo  SP  01501-000"));
+    QCOMPARE(paginas.pages.at(0).itemsNamed(QStringLiteral("qrlCidade")).size(), 1);
+}
+
+void TstCatalogos::menuAbreCadaTelaComSeuDireito()
+{
+    const QList<ItemCatalogo> itens = ItensCatalogos();
+    QCOMPARE(itens.size(), 9);
+    Sessao->TelaForVar = true;
+    QStringList liberados;
+    for (const ItemCatalogo &i : itens)
+        if (i.direito())
+            liberados << i.texto;
+    QCOMPARE(liberados, (QStringList{QStringLiteral("Fóruns"), QStringLiteral("Varas")}));
+    Sessao->Supervisor = true;
+    for (const ItemCatalogo &i : itens)
+        QVERIFY(i.direito());
+
+    itens.at(0).abre(nullptr);
+    QCOMPARE(m_dialogos.mostrados().last().texto, QStringLiteral("tvx::TFmAssuntos"));
+}
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    TstCatalogos suite;
+    return tvx::test::runOnEngines(&suite, argc, argv);
+}
+
+#include "tst_catalogos.moc"
