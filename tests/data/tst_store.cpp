@@ -436,8 +436,10 @@ void TstStore::keySearch()
     // A search on fewer columns than the index has: the latest entry first.
     QVERIFY(t.findKey({1}));
     QCOMPARE(t.asDate(QStringLiteral("DataAndam")), QDate(2024, 3, 5));
+    QVERIFY(t.isFirstRow() && !t.isLastRow()); // reached by key, not by first()
     QVERIFY(t.findKey({4, QDate(2022, 1, 1)}));
     QCOMPARE(t.asDate(QStringLiteral("DataAndam")), QDate(2022, 1, 1));
+    QVERIFY(t.isLastRow() && !t.isFirstRow());
     // Not found: the position stays.
     QVERIFY(!t.findKey({3}));
     QCOMPARE(t.asInteger(kSeqProcesso), 4);
@@ -514,6 +516,9 @@ void TstStore::masterDetail()
     master.next();
     QCOMPARE(detail.recordCount(), 2);
     QCOMPARE(detail.asInteger(kSeqProcesso), 2);
+    detail.next();
+    QVERIFY(detail.isLastRow()); // the ends are the master's rows, not the table's
+    QVERIFY(!detail.isFirstRow());
     master.next();
     QVERIFY(detail.isEmpty());
     // A new process has no entries, not the entries of no process.

@@ -249,19 +249,9 @@ void TFmCatalogo::pulaBrancos()
 
 // ---- the state routine -----------------------------------------------------------
 
-// Whether the current row is the first (or last) of the table. A move by key
-// leaves bof/eof unset, so the ends are read through a second opening.
 bool TFmCatalogo::naPonta(bool inicio) const
 {
-    const Table &t = *m_tabela;
-    if (t.isEmpty() || (inicio ? t.bof() : t.eof()))
-        return true;
-    Table gemea(m_db, m_desc.tabela);
-    gemea.setIndexName(m_desc.indiceNome);
-    gemea.open();
-    if (!inicio)
-        gemea.last();
-    return gemea.keyValues() == t.keyValues();
+    return inicio ? m_tabela->isFirstRow() : m_tabela->isLastRow();
 }
 
 int TFmCatalogo::quantidade() const

@@ -70,40 +70,6 @@ void aplicaDireitos(TStatus &s)
         s.PodeImprimir = false;
 }
 
-// Whether the current row is the first and/or the last of the opening.
-// bof/eof are only set by first()/last() and by a move that ran off an end,
-// so a row reached any other way needs a look at the ends themselves: a
-// second opening with the same order and filter reads the first and last
-// keys (two short reads, never the table). A range or master link cannot be
-// copied; then the second opening sees more rows than the first and the
-// flags are all there is to go by.
-std::pair<bool, bool> posicao(Table &t, int quantidade)
-{
-    if (quantidade <= 1 || t.isEmpty())
-        return {true, true};
-    bool primeira = t.bof(), ultima = t.eof();
-    if (primeira || ultima)
-        return {primeira, ultima};
-    Table gemea(t.database(), t.tableName());
-    if (!t.indexName().isEmpty())
-        gemea.setIndexName(t.indexName());
-    else if (gemea.indexFields() != t.indexFields())
-        gemea.setIndexFields(t.indexFields());
-    if (gemea.indexFields() != t.indexFields())
-        return {primeira, ultima};
-    if (!t.filter().isEmpty())
-        gemea.setFilter(t.filter());
-    gemea.setFiltered(t.filtered());
-    gemea.open();
-    if (gemea.recordCount() != quantidade)
-        return {primeira, ultima};
-    const QVariantList chave = t.keyValues();
-    primeira = gemea.keyValues() == chave;
-    gemea.last();
-    ultima = gemea.keyValues() == chave;
-    return {primeira, ultima};
-}
-
 bool feminino(const QString &artigo)
 {
     return artigo.startsWith(QLatin1Char('A'), Qt::CaseInsensitive);
@@ -150,8 +116,7 @@ void ContaRegistros(TStatus &s, Table &t)
         aplicaEdicao(s, QStringLiteral("Inserindo ..."));
         break;
     case Table::State::Browse: {
-        const auto [primeira, ultima] = posicao(t, s.Quantidade);
-        aplicaConsulta(s, primeira, ultima);
+        aplicaConsulta(s, t.isFirstRow(), t.isLastRow());
         break;
     }
     case Table::State::Inactive:

@@ -562,6 +562,17 @@ void Table::prior()
     scrolled();
 }
 
+bool Table::isAtEnd(bool forward) const
+{
+    if (!isActive() || m_window.isEmpty() || m_state == State::Insert)
+        return true;
+    if (forward ? m_pos + 1 < m_window.size() : m_pos > 0)
+        return false; // the window holds a neighbour on that side
+    Where w = baseWhere();
+    addKeysetCondition(w, m_window.at(m_pos), forward, false);
+    return fetch(w, !forward, 1).isEmpty();
+}
+
 int Table::moveBy(int distance)
 {
     int moved = 0;

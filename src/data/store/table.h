@@ -80,6 +80,10 @@ public:
     int moveBy(int distance);
     bool bof() const { return m_bof; }
     bool eof() const { return m_eof; }
+    // Whether no row of the opening comes before (after) the current one,
+    // however it was reached; reads at most one row. True when empty.
+    bool isFirstRow() const { return isAtEnd(false); }
+    bool isLastRow() const { return isAtEnd(true); }
     bool isEmpty() const { return m_window.isEmpty() && m_state != State::Insert; }
     int recordCount();
     // Re-reads the current row and its neighbours (other workstations' changes).
@@ -182,6 +186,7 @@ private:
     void writeUpdate();
     void releaseLock();
     void requireActive() const;
+    bool isAtEnd(bool forward) const;
 
     Database &m_db;
     const TableDef *m_def;
