@@ -7,6 +7,7 @@
 #include "sessao.h"
 #include "store/database.h"
 #include "store/locks.h"
+#include "store/table.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -88,8 +89,14 @@ bool TFmPrincipal::Login()
     TFmSenha senha(m_db, this);
     senha.exec();
     // The general settings are read at each login.
-    if (Sessao->logado() && Sessao->UsuarioAtual != antes)
+    if (Sessao->logado() && Sessao->UsuarioAtual != antes) {
         LeConfiguracao(m_db, *Sessao);
+        // The office's name follows the program's in the caption.
+        store::Table config(m_db, QStringLiteral("Config"));
+        config.open();
+        const QString escritorio = config.asString(QStringLiteral("NomeCorresp"));
+        setWindowTitle(escritorio.isEmpty() ? QStringLiteral("Tarvex") : QStringLiteral("Tarvex - ") + escritorio);
+    }
     AtualizaDireitos();
     return Sessao->logado();
 }
