@@ -72,19 +72,6 @@ int inteiro(double v)
     return int(std::trunc(v));
 }
 
-EstiloLinha leEstilo(const Table &t, const QString &prefixo)
-{
-    EstiloLinha e;
-    e.Negrito = t.asBoolean(prefixo + QStringLiteral("Negrito"));
-    e.Italico = t.asBoolean(prefixo + QStringLiteral("Italico"));
-    e.Sublinhado = t.asBoolean(prefixo + QStringLiteral("Sublinhado"));
-    e.Size = t.asFloat(prefixo + QStringLiteral("Size"));
-    e.Color = t.asFloat(prefixo + QStringLiteral("Color"));
-    e.Fonte = t.asString(prefixo + QStringLiteral("Fonte"));
-    e.Align = t.asString(prefixo + QStringLiteral("Align"));
-    return e;
-}
-
 void gravaEstilo(Table &t, const QString &prefixo, const EstiloLinha &e)
 {
     t.setValue(prefixo + QStringLiteral("Negrito"), e.Negrito);
@@ -769,8 +756,8 @@ void TFmConfig::mostraEstilo(const Barra &b)
 // The tool bars and memos show the formatting stored in the row.
 void TFmConfig::InicializaCabec()
 {
-    m_estiloNome = leEstilo(*Table1, QStringLiteral("Rodape"));
-    m_estiloCabec = leEstilo(*Table1, QStringLiteral("Cabec"));
+    m_estiloNome = LeEstilo(*Table1, QStringLiteral("Rodape"));
+    m_estiloCabec = LeEstilo(*Table1, QStringLiteral("Cabec"));
     mostraEstilo(m_barra1);
     mostraEstilo(m_barra2);
 }

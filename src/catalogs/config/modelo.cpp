@@ -6,43 +6,15 @@
 #include "ocupado.h"
 
 #include <QApplication>
-#include <QImage>
 
 namespace tvx {
 
 using namespace report;
 
 TFRlModelo::TFRlModelo(store::Database &db, const ConfigRelatorio &config)
-    : TFRlBase(db, QStringLiteral("Modelo de Relatório")), m_modelo(config)
+    : TFRlBase(db, QStringLiteral("Modelo de Relatório"))
 {
-    // The frame's header and footer callbacks read the configuration it
-    // loads from a table; these take the same decisions from the values on
-    // the screen, keeping the frame's designed positions.
-    m_empresaDesenho = qrdEmpresa->rect;
-    m_cabecDesenho = qrdcabec->rect;
-    qrdEmpresa->expression = [this] { return m_modelo.Rodape; };
-    qrdcabec->expression = [this] { return m_modelo.Cabec; };
-    qrbPHeader->beforePrint = [this](Band &, bool &) {
-        const double w = LarguraUtil();
-        const QImage logo = QImage::fromData(m_modelo.Logotipo);
-        if (logo.isNull()) {
-            qrdEmpresa->rect = QRectF(2, m_empresaDesenho.top(), w - 4, m_empresaDesenho.height());
-            qrdcabec->rect = QRectF(2, m_cabecDesenho.top(), w - 4, m_cabecDesenho.height());
-            qrdLogotipo->enabled = false;
-            qrdLogotipo->image = QImage();
-        } else {
-            qrdEmpresa->rect = m_empresaDesenho;
-            qrdcabec->rect = m_cabecDesenho;
-            qrdLogotipo->enabled = true;
-            qrdLogotipo->image = logo;
-        }
-        AplicaEstilo(*qrdcabec, m_modelo.EstiloCabec);
-        AplicaEstilo(*qrdEmpresa, m_modelo.EstiloRodape);
-    };
-    qrbPFooter->beforePrint = [this](Band &, bool &) {
-        qrlRodape->text = LinhaEndereco(m_modelo);
-        qrlRodape2->text = LinhaFones(m_modelo);
-    };
+    DefineConfig(config);
 
     // A short body of invented rows, so the header and footer are seen
     // around something that looks like a list.
@@ -70,9 +42,9 @@ TFRlModelo::TFRlModelo(store::Database &db, const ConfigRelatorio &config)
 PageModel TFRlModelo::Paginas()
 {
     // The sample always prints the header block, whatever TemCabec says.
-    qrbPHeader->enabled = true;
-    QuickReport1.setCopies(1);
-    return QuickReport1.layout();
+    ConsultaTemCabec = false;
+    Copias = 1;
+    return GeraPaginas();
 }
 
 void TFRlModelo::Visualiza()

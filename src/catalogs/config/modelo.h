@@ -16,11 +16,6 @@ public:
     // Shows the page in the preview window (no destination dialog).
     void Visualiza();
 
-    const ConfigRelatorio &Modelo() const { return m_modelo; }
-
-private:
-    ConfigRelatorio m_modelo;
-    QRectF m_empresaDesenho, m_cabecDesenho;
 };
 
 } // namespace tvx

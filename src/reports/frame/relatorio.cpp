@@ -37,9 +37,7 @@ ImpressaoOcupada::~ImpressaoOcupada()
 
 // ---- configuration ---------------------------------------------------------------
 
-namespace {
-
-EstiloLinha leEstilo(const store::Table &t, const QString &prefixo)
+EstiloLinha LeEstilo(const store::Table &t, const QString &prefixo)
 {
     EstiloLinha e;
     e.Negrito = t.asBoolean(prefixo + QStringLiteral("Negrito"));
@@ -52,8 +50,6 @@ EstiloLinha leEstilo(const store::Table &t, const QString &prefixo)
     return e;
 }
 
-} // namespace
-
 ConfigRelatorio ConfigRelatorio::Le(store::Database &db, const QString &tabela)
 {
     ConfigRelatorio c;
@@ -65,8 +61,8 @@ ConfigRelatorio ConfigRelatorio::Le(store::Database &db, const QString &tabela)
         // Memos typed on other systems keep their CR LF pairs.
         c.Rodape = t.asString(QStringLiteral("Rodape")).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         c.Cabec = t.asString(QStringLiteral("Cabec")).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        c.EstiloRodape = leEstilo(t, QStringLiteral("Rodape"));
-        c.EstiloCabec = leEstilo(t, QStringLiteral("Cabec"));
+        c.EstiloRodape = LeEstilo(t, QStringLiteral("Rodape"));
+        c.EstiloCabec = LeEstilo(t, QStringLiteral("Cabec"));
         c.EnderCorresp = t.asString(QStringLiteral("EnderCorresp"));
         c.CidadeCorresp = t.asString(QStringLiteral("CidadeCorresp"));
         c.UFCorresp = t.asString(QStringLiteral("UFCorresp"));
@@ -266,9 +262,16 @@ void TFRlBase::montaRodape()
     };
 }
 
+void TFRlBase::DefineConfig(const ConfigRelatorio &config)
+{
+    m_config = config;
+    m_configDada = true;
+}
+
 PageModel TFRlBase::GeraPaginas()
 {
-    m_config = ConfigRelatorio::Le(m_db, m_tabelaConfig);
+    if (!m_configDada)
+        m_config = ConfigRelatorio::Le(m_db, m_tabelaConfig);
     qrbPHeader->enabled = !ConsultaTemCabec || m_config.TemCabec;
     QuickReport1.setCopies(Copias);
     return QuickReport1.layout();

@@ -83,6 +83,8 @@ struct ConfigRelatorio {
     static ConfigRelatorio Le(store::Database &db, const QString &tabela = QStringLiteral("Config"));
 };
 
+// The style columns of a header line ("Cabec…" or "Rodape…") of the row.
+EstiloLinha LeEstilo(const store::Table &t, const QString &prefixo);
 // "R" right, "C" centred, anything else left.
 Qt::Alignment AlinhamentoDoCodigo(const QString &codigo);
 // Colours are kept as numbers with red in the lowest byte.
@@ -129,7 +131,10 @@ public:
     double LarguraUtil() const { return QuickReport1.printableWidth(); }
     const ConfigRelatorio &Config() const { return m_config; }
 
-    // Reads the configuration and lays the report out.
+    // Header and footer from these settings instead of the table (the
+    // configuration screen's sample of values still being edited).
+    void DefineConfig(const ConfigRelatorio &config);
+    // Reads the configuration (unless given) and lays the report out.
     report::PageModel GeraPaginas();
     // Produces the report for a destination (DestinoTela, DestinoImpressora,
     // DestinoPdf) with ImpressaoLivre cleared throughout. False when the
@@ -145,6 +150,7 @@ private:
     store::Database &m_db;
     QString m_tabelaConfig;
     ConfigRelatorio m_config;
+    bool m_configDada = false;
     QRectF m_empresaDesenho, m_cabecDesenho;
 };
 
