@@ -8,6 +8,7 @@
 // /tmp/tarvex-bench.db; it is made by tarvex_gerador (scale 1.0) when missing.
 // The memory measure compares it with a database ten times smaller:
 // --pequeno, else TARVEX_BENCH_DB_PEQUENO, else /tmp/tarvex-bench-0.1.db.
+#include "data/esquema.h"
 #include "store/table.h"
 
 #include <QCoreApplication>
@@ -28,6 +29,7 @@
 #endif
 
 using namespace tvx::store;
+using tvx::tarvexSchema;
 
 namespace {
 
@@ -248,7 +250,7 @@ QMap<QString, double> timeAll(const QList<Operation> &ops)
 // prints the RSS growth of opening Agenda and reading 40 rows, and the table size.
 int memoryChild(const QString &path)
 {
-    Database db;
+    Database db(tarvexSchema());
     db.open(QStringLiteral("sqlite:") + path);
     const long before = rssKb();
     long growth = 0;
@@ -364,7 +366,7 @@ int main(int argc, char *argv[])
         ensureDatabase(small, 0.1);
 
         const Memory smallMemory = measureMemory(small), bigMemory = measureMemory(big);
-        Database db;
+        Database db(tarvexSchema());
         db.open(QStringLiteral("sqlite:") + big);
         QSqlQuery version = db.exec(QStringLiteral("SELECT sqlite_version()"));
         out << "SQLite " << (version.next() ? version.value(0).toString() : QString()) << ", Qt " << qVersion() << ", "

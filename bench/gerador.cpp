@@ -8,6 +8,7 @@
 // Rows go in through prepared statements in large transactions; the openings
 // would take hours for a million rows. The random sequence is fixed, so two
 // runs at the same scale give the same office (dates follow today's date).
+#include "data/esquema.h"
 #include "store/database.h"
 
 #include <QCoreApplication>
@@ -18,6 +19,7 @@
 #include <vector>
 
 using namespace tvx::store;
+using tvx::tarvexSchema;
 
 namespace {
 
@@ -269,7 +271,7 @@ int main(int argc, char *argv[])
     QElapsedTimer clock;
     clock.start();
     try {
-        Database db;
+        Database db(tarvexSchema());
         db.open(args.first());
         db.createOrUpgrade();
         if (db.exec(QStringLiteral("SELECT 1 FROM Processo LIMIT 1")).next()) {

@@ -1,4 +1,4 @@
-#include "dialogosqt.h"
+#include "app/dialogosqt.h"
 
 #include "ui/tela.h"
 

@@ -1,7 +1,7 @@
 // The program's message boxes: real Qt dialogs with Portuguese buttons.
 #pragma once
 
-#include "dialogos.h"
+#include "ui/dialogos.h"
 
 class QWidget;
 

@@ -1,10 +1,11 @@
-#include "catalogos/menu.h"
-#include "config/fmconfig.h"
-#include "dialogosqt.h"
-#include "inicio.h"
-#include "login/primeirousuario.h"
-#include "principal.h"
-#include "sessao.h"
+#include "data/esquema.h"
+#include "catalogs/catalogos/menu.h"
+#include "catalogs/config/fmconfig.h"
+#include "app/dialogosqt.h"
+#include "data/inicio.h"
+#include "ui/login/primeirousuario.h"
+#include "app/principal.h"
+#include "data/sessao.h"
 #include "store/database.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 
 using tvx::store::Database;
 using tvx::store::StoreError;
+using tvx::tarvexSchema;
 
 namespace {
 
@@ -60,7 +62,7 @@ int main(int argc, char **argv)
         QCoreApplication app(argc, argv);
         QCoreApplication::setOrganizationName(QStringLiteral("Tarvex"));
         QCoreApplication::setApplicationName(QStringLiteral("Tarvex"));
-        Database db;
+        Database db(tarvexSchema());
         try {
             abreBanco(db, args);
         } catch (const StoreError &e) {
@@ -81,7 +83,7 @@ int main(int argc, char **argv)
     tvx::DialogosQt dialogos;
     tvx::instalaDialogos(&dialogos);
 
-    Database db;
+    Database db(tarvexSchema());
     try {
         abreBanco(db, args);
     } catch (const StoreError &e) {
@@ -91,6 +93,8 @@ int main(int argc, char **argv)
 
     try {
         tvx::Inicio inicio(db);
+        for (const QString &aviso : inicio.avisos())
+            dialogos.informacao(aviso);
         if (tvx::PrecisaPrimeiroUsuario(db)) {
             tvx::TFmPrimeiroUsuario primeiro(db);
             if (primeiro.exec() != QDialog::Accepted)

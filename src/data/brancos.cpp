@@ -1,8 +1,9 @@
-#include "brancos.h"
+#include "data/brancos.h"
 
-#include "dialogos.h"
-#include "sessao.h"
+#include "data/sessao.h"
 #include "store/table.h"
+
+#include <utility>
 
 namespace tvx {
 
@@ -22,7 +23,7 @@ double TtdmBrancos::branco(const QString &tabela, const QString &chave, const QS
         t.setValue(chave, 0);
     t.post();
     const double key = t.asFloat(chave);
-    dialogos().informacao(aviso);
+    m_avisos.append(aviso);
     return key;
 }
 
@@ -92,8 +93,9 @@ int TtdmBrancos::Usuario()
                       QStringLiteral("Inserindo registro em USUARIO!")));
 }
 
-void TtdmBrancos::ObtemTodos(TSessao &s)
+QStringList TtdmBrancos::ObtemTodos(TSessao &s)
 {
+    m_avisos.clear();
     s.BrancoArea = Area();
     s.BrancoAssunto = Assunto();
     s.BrancoForum = Forum();
@@ -105,6 +107,7 @@ void TtdmBrancos::ObtemTodos(TSessao &s)
     s.BrancoAdvContraria = AdvContraria();
     s.BrancoIndice = Indice();
     s.BrancoUsuario = Usuario();
+    return std::exchange(m_avisos, {});
 }
 
 } // namespace tvx

@@ -5,6 +5,8 @@
 
 #include "store/database.h"
 
+#include <QStringList>
+
 namespace tvx {
 
 struct TSessao;
@@ -25,12 +27,14 @@ public:
     double Indice();
     int Usuario();
 
-    // Runs the eleven and keeps the results in the session.
-    void ObtemTodos(TSessao &sessao);
+    // Runs the eleven and keeps the results in the session. Gives the
+    // notices of the rows it had to create, for the caller to show.
+    QStringList ObtemTodos(TSessao &sessao);
 
 private:
     double branco(const QString &tabela, const QString &chave, const QString &nome, const QString &aviso);
     store::Database &m_db;
+    QStringList m_avisos;
 };
 
 } // namespace tvx

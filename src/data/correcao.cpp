@@ -1,4 +1,4 @@
-#include "correcao.h"
+#include "data/correcao.h"
 
 #include "store/table.h"
 

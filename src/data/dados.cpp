@@ -1,10 +1,8 @@
-#include "dados.h"
+#include "data/dados.h"
 
-#include "correcao.h"
-#include "dialogos.h"
-#include "ocupado.h"
-#include "relogio.h"
-#include "sessao.h"
+#include "data/correcao.h"
+#include "data/relogio.h"
+#include "data/sessao.h"
 #include "store/locks.h"
 #include "store/query.h"
 
@@ -252,7 +250,7 @@ bool TDados::UsadoEmProcesso(const QString &coluna, const QString &mensagem, dou
     processos.open();
     if (!processos.locate(col->name, identificador))
         return false;
-    dialogos().erro(mensagem);
+    Avisa(mensagem);
     return true;
 }
 
@@ -281,7 +279,7 @@ bool TDados::DefineValorCausa(const QString &texto)
     if (!ok)
         v = semMoeda.trimmed().toDouble(&ok);
     if (!ok || v < 0 || !std::isfinite(v)) {
-        dialogos().erro(QStringLiteral("Valor não permitido."));
+        Avisa(QStringLiteral("Valor não permitido."));
         return false;
     }
     tblprocesso->setValue(QStringLiteral("ValorCausa"), v);
@@ -317,9 +315,9 @@ void TDados::ligaEventosProcesso()
             clientes.edit();
         } catch (const StoreError &e) {
             if (e.condition() == Condition::RecordDeleted || e.condition() == Condition::DeletedBeforeEdit)
-                dialogos().erro(QStringLiteral("Cliente do Processo - Registro foi excluido por outro usuário."));
+                Avisa(QStringLiteral("Cliente do Processo - Registro foi excluido por outro usuário."));
             else
-                dialogos().erro(QStringLiteral("Cliente do Processo - Registro está sendo utilizado por outro usuário."));
+                Avisa(QStringLiteral("Cliente do Processo - Registro está sendo utilizado por outro usuário."));
         }
     };
     proc.afterPost = [this](Table &t) {
@@ -339,7 +337,7 @@ void TDados::ligaEventosProcesso()
             try {
                 apenso.remove();
             } catch (const StoreError &e) {
-                dialogos().erro(e.condition() == Condition::RecordLocked
+                Avisa(e.condition() == Condition::RecordLocked
                                     ? QStringLiteral("Apenso - Registro está sendo utilizado por outro usuário.")
                                     : QStringLiteral("Apenso - Erro na remoção do registro."));
                 throw store::Abort();
@@ -353,7 +351,7 @@ void TDados::ligaEventosProcesso()
             try {
                 clientes.remove();
             } catch (const StoreError &e) {
-                dialogos().erro(e.condition() == Condition::RecordLocked
+                Avisa(e.condition() == Condition::RecordLocked
                                     ? QStringLiteral("Clientes do Processo - Registro está sendo utilizado por outro usuário.")
                                     : QStringLiteral("Clientes do Processo - Erro na remoção do registro."));
                 throw store::Abort();
@@ -421,7 +419,6 @@ void TDados::ligaEventosAgenda()
         DataAntiga = t.asDate(QStringLiteral("DataPautaPessoal"));
     };
     ag.afterPost = [this](Table &t) {
-        CursorOcupado cursor;
         t.flush();
         const QString nro = tblProcessoP->isActive() ? tblProcessoP->asString(QStringLiteral("NroProcesso")) : QString();
         MensagemLog = QStringLiteral("Andamento - Processo ") + nro;
@@ -447,7 +444,6 @@ void TDados::ligaEventosAgenda()
         ApagadoTipo = t.isNull(QStringLiteral("Tipo")) ? 3 : t.asInteger(QStringLiteral("Tipo"));
     };
     ag.afterDelete = [this](Table &t) {
-        CursorOcupado cursor;
         t.flush();
         if (anotacaoDeAgenda(ApagadoTipo)) {
             LimpaDataAgenda(ApagadoData, ApagadoUsuario);

@@ -12,7 +12,9 @@
 #include "store/table.h"
 
 #include <QDate>
+#include <QStringList>
 #include <memory>
+#include <utility>
 
 namespace tvx {
 
@@ -25,6 +27,14 @@ public:
     ~TDados();
 
     Database &db() const { return m_db; }
+
+    // ---- notices for the user
+    // The data module never shows a box: what the user must be told while it
+    // works (a client row held by another workstation, a catalog entry in
+    // use...) is queued here, and the screen that started the operation shows
+    // it once the operation, and any transaction, has ended.
+    void Avisa(const QString &texto) { m_avisos.append(texto); }
+    QStringList TomaAvisos() { return std::exchange(m_avisos, {}); }
 
     // ---- audit trail
     // code 1 added, 2 changed, 3 removed, 4 login, 5 logout, 6 operational error.
@@ -90,6 +100,7 @@ private:
     void ligaEventosAgenda();
 
     Database &m_db;
+    QStringList m_avisos;
 };
 
 extern TDados *Dados;

@@ -1,7 +1,7 @@
-#include "dadosrl.h"
+#include "data/dadosrl.h"
 
-#include "correcao.h"
-#include "relogio.h"
+#include "data/correcao.h"
+#include "data/relogio.h"
 
 namespace tvx {
 

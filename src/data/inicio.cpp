@@ -1,8 +1,8 @@
-#include "inicio.h"
+#include "data/inicio.h"
 
-#include "brancos.h"
-#include "relogio.h"
-#include "sessao.h"
+#include "data/brancos.h"
+#include "data/relogio.h"
+#include "data/sessao.h"
 #include "store/table.h"
 
 namespace tvx {
@@ -67,7 +67,7 @@ Inicio::Inicio(store::Database &db)
     Dados = m_dados.get();
     m_dadosRl = std::make_unique<TDadosRl>(db);
     DadosRl = m_dadosRl.get();
-    TtdmBrancos(db).ObtemTodos(*Sessao);
+    m_avisos = TtdmBrancos(db).ObtemTodos(*Sessao);
     LeConfiguracao(db, *Sessao);
     Sessao->limpaUsuario();
 }

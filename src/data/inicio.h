@@ -2,8 +2,8 @@
 // catalog rows, the configuration row read into the session, nobody logged in.
 #pragma once
 
-#include "dados.h"
-#include "dadosrl.h"
+#include "data/dados.h"
+#include "data/dadosrl.h"
 
 #include <memory>
 
@@ -21,9 +21,13 @@ public:
     explicit Inicio(store::Database &db);
     ~Inicio();
 
+    // The blank catalog rows start-up had to create, one notice each.
+    const QStringList &avisos() const { return m_avisos; }
+
 private:
     std::unique_ptr<TDados> m_dados;
     std::unique_ptr<TDadosRl> m_dadosRl;
+    QStringList m_avisos;
 };
 
 } // namespace tvx

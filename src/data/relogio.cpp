@@ -1,4 +1,4 @@
-#include "relogio.h"
+#include "data/relogio.h"
 
 namespace tvx {
 namespace {

@@ -1,4 +1,4 @@
-#include "senha.h"
+#include "data/senha.h"
 
 #include <sodium.h>
 

@@ -1,4 +1,4 @@
-#include "sessao.h"
+#include "data/sessao.h"
 
 namespace tvx {
 

@@ -2,14 +2,14 @@
 // trimmed, not empty), locks held by another workstation, removal rules and
 // their messages, the audit trail, rights, the blank rows, engine refusals,
 // closing with pending changes and the printed lists.
-#include "brancos.h"
-#include "catalogos/catalogos.h"
-#include "catalogos/menu.h"
-#include "catalogos/relcatalogos.h"
-#include "dados.h"
-#include "dialogos.h"
-#include "relogio.h"
-#include "sessao.h"
+#include "data/brancos.h"
+#include "catalogs/catalogos/catalogos.h"
+#include "catalogs/catalogos/menu.h"
+#include "catalogs/catalogos/relcatalogos.h"
+#include "data/dados.h"
+#include "ui/dialogos.h"
+#include "data/relogio.h"
+#include "data/sessao.h"
 #include "store/query.h"
 #include "testdb.h"
 

@@ -2,14 +2,14 @@
 // name copied to the header line, general settings, audit, session), the
 // default index fix-up, the close question, the lock probe, and the sample
 // page built from unsaved values.
-#include "brancos.h"
-#include "config/fmconfig.h"
-#include "dados.h"
-#include "dialogos.h"
-#include "engine/render.h"
-#include "inicio.h"
-#include "relogio.h"
-#include "sessao.h"
+#include "data/brancos.h"
+#include "catalogs/config/fmconfig.h"
+#include "data/dados.h"
+#include "ui/dialogos.h"
+#include "reports/engine/render.h"
+#include "data/inicio.h"
+#include "data/relogio.h"
+#include "data/sessao.h"
 #include "store/query.h"
 #include "store/table.h"
 #include "testdb.h"

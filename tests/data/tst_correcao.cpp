@@ -1,6 +1,6 @@
 // Monetary correction by monthly and daily indices, percentages and
 // reference values, on small fixtures of index figures.
-#include "correcao.h"
+#include "data/correcao.h"
 #include "store/table.h"
 #include "testdb.h"
 

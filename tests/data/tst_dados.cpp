@@ -1,11 +1,11 @@
 // The data module: identifiers, the audit writer, the clients' label and
 // copies, the diary bookkeeping of saved entries, atomic saves, start-up.
-#include "brancos.h"
-#include "dados.h"
-#include "dialogos.h"
-#include "inicio.h"
-#include "relogio.h"
-#include "sessao.h"
+#include "data/brancos.h"
+#include "data/dados.h"
+#include "ui/dialogos.h"
+#include "data/inicio.h"
+#include "data/relogio.h"
+#include "data/sessao.h"
 #include "store/query.h"
 #include "testdb.h"
 
@@ -368,9 +368,9 @@ void TstDados::usadoEmProcesso()
     novoProcesso(QStringLiteral("1/2024"));
     const QString msg = QStringLiteral("Assunto não pode ser removido");
     QVERIFY(m_dados->UsadoEmProcesso(QStringLiteral("SeqAssunto"), msg, Sessao->BrancoAssunto));
-    QCOMPARE(m_dialogos.textos(), QStringList{msg});
+    QCOMPARE(m_dados->TomaAvisos(), QStringList{msg});
     QVERIFY(!m_dados->UsadoEmProcesso(QStringLiteral("SeqAssunto"), msg, 12345));
-    QCOMPARE(m_dialogos.textos().size(), 1);
+    QCOMPARE(m_dados->TomaAvisos(), QStringList());
 }
 
 void TstDados::valorCausaFromText_data()
@@ -397,7 +397,7 @@ void TstDados::valorCausaFromText()
     p.setValue(QStringLiteral("ValorCausa"), 77.0);
     QCOMPARE(m_dados->DefineValorCausa(texto), aceito);
     QCOMPARE(p.asFloat(QStringLiteral("ValorCausa")), valor);
-    QCOMPARE(m_dialogos.textos(), aceito ? QStringList() : QStringList{QStringLiteral("Valor não permitido.")});
+    QCOMPARE(m_dados->TomaAvisos(), aceito ? QStringList() : QStringList{QStringLiteral("Valor não permitido.")});
     p.cancel();
 }
 
@@ -573,7 +573,7 @@ void TstDados::processRemovalTakesItsRows()
     Table &proc = *m_dados->tblprocesso;
     QVERIFY(proc.findKey({p}));
     QVERIFY_THROWS_EXCEPTION(Abort, proc.remove());
-    QCOMPARE(m_dialogos.textos(),
+    QCOMPARE(m_dados->TomaAvisos(),
              QStringList{QStringLiteral("Clientes do Processo - Registro está sendo utilizado por outro usuário.")});
     QCOMPARE(contaLinhas(*m_db, QStringLiteral("SELECT 1 FROM ProcAux WHERE SeqProcesso = %1").arg(p)), 2);
     QCOMPARE(contaLinhas(*m_db, QStringLiteral("SELECT 1 FROM Apenso")), 1);
@@ -594,7 +594,7 @@ void TstDados::startupSeedsBlankRowsOnce()
     {
         Inicio inicio(*db);
         QVERIFY(Dados && DadosRl);
-        QCOMPARE(m_dialogos.textos(),
+        QCOMPARE(inicio.avisos(),
                  QStringList({"Inserindo registro em AREA!", "Inserindo registro em ASSUNTO!",
                               "Inserindo registro em FORUM!", "Inserindo registro em PROCED!",
                               "Inserindo registro em RITO!", "Inserindo registro em NATUREZA!",
@@ -611,7 +611,7 @@ void TstDados::startupSeedsBlankRowsOnce()
     m_dialogos.limpa();
     const int area = Sessao->BrancoArea;
     Inicio again(*db);
-    QCOMPARE(m_dialogos.textos(), QStringList());
+    QCOMPARE(again.avisos(), QStringList());
     QCOMPARE(Sessao->BrancoArea, area);
     QCOMPARE(contaLinhas(*db, QStringLiteral("SELECT 1 FROM Config")), 1);
     QCOMPARE(contaLinhas(*db, QStringLiteral("SELECT 1 FROM Area")), 1);
@@ -625,13 +625,12 @@ void TstDados::blankRowNamedByHandIsReplaced()
     m_db->exec(QStringLiteral("UPDATE Vara SET Descricao = '1a Vara' WHERE SeqVara = ?"), {antes});
     m_db->exec(QStringLiteral("INSERT INTO Vara (Descricao) VALUES (NULL)"));
     m_db->exec(QStringLiteral("INSERT INTO Vara (Descricao) VALUES (NULL)"));
-    m_dialogos.limpa();
     const int depois = brancos.Vara();
     QVERIFY(depois > antes);
-    QCOMPARE(m_dialogos.textos(), QStringList()); // the first empty one is taken, none inserted
+    QCOMPARE(brancos.ObtemTodos(*Sessao), QStringList()); // the first empty one is taken, none inserted
     m_db->exec(QStringLiteral("UPDATE Vara SET Descricao = 'Nomeada'"));
-    QVERIFY(brancos.Vara() > depois);
-    QCOMPARE(m_dialogos.textos(), QStringList{QStringLiteral("Inserindo registro em VARA!")});
+    QCOMPARE(brancos.ObtemTodos(*Sessao), QStringList{QStringLiteral("Inserindo registro em VARA!")});
+    QVERIFY(Sessao->BrancoVara > depois);
 }
 
 int main(int argc, char **argv)

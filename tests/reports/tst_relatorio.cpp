@@ -1,13 +1,13 @@
 // The report engine and the office frame: header and footer from Config,
 // the header switch, pages of a grouped list, copies, PDF files and the
 // print-idle flag.
-#include "dialogos.h"
-#include "engine/render.h"
-#include "frame/destino.h"
-#include "frame/grupoopcoes.h"
-#include "frame/relatorio.h"
-#include "relogio.h"
-#include "sessao.h"
+#include "ui/dialogos.h"
+#include "reports/engine/render.h"
+#include "reports/frame/destino.h"
+#include "reports/frame/grupoopcoes.h"
+#include "reports/frame/relatorio.h"
+#include "data/relogio.h"
+#include "data/sessao.h"
 #include "store/errors.h"
 #include "store/table.h"
 #include "testdb.h"

@@ -1,5 +1,7 @@
 #include "testdb.h"
 
+#include "data/esquema.h"
+
 #include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -62,7 +64,7 @@ QString schemaTemplate()
         const QString name = QStringLiteral("tvx_tpl_") + QUuid::createUuid().toString(QUuid::Id128).left(16);
         pgAdmin(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(name));
         {
-            store::Database db;
+            store::Database db(tarvexSchema());
             db.open(pgUrl(name));
             db.createOrUpgrade();
         }
@@ -99,7 +101,7 @@ TestDatabase::TestDatabase(store::Engine engine, bool withSchema) : m_engine(eng
         return; // copied from the template with its schema
     }
     if (withSchema) {
-        store::Database db;
+        store::Database db(tarvexSchema());
         db.open(m_url);
         db.createOrUpgrade();
     }
@@ -113,7 +115,7 @@ TestDatabase::~TestDatabase()
 
 std::unique_ptr<store::Database> TestDatabase::workstation() const
 {
-    auto db = std::make_unique<store::Database>();
+    auto db = std::make_unique<store::Database>(tarvexSchema());
     db->open(m_url);
     return db;
 }

@@ -1,13 +1,13 @@
-#include "catalogos/catalogo.h"
+#include "catalogs/catalogos/catalogo.h"
 
-#include "ajudantes/ajudantes.h"
-#include "ajudantes/dica.h"
-#include "dados.h"
-#include "dialogos.h"
-#include "frame/destino.h"
-#include "frame/relatorio.h"
-#include "ocupado.h"
-#include "sessao.h"
+#include "ui/ajudantes/ajudantes.h"
+#include "ui/ajudantes/dica.h"
+#include "data/dados.h"
+#include "ui/dialogos.h"
+#include "reports/frame/destino.h"
+#include "reports/frame/relatorio.h"
+#include "ui/ocupado.h"
+#include "data/sessao.h"
 #include "store/errors.h"
 #include "store/query.h"
 #include "ui/gradetabela.h"
@@ -455,8 +455,10 @@ void TFmCatalogo::tblAfterDelete(Table &)
 
 bool TFmCatalogo::referenciado(double id)
 {
-    if (!m_desc.colunaProcesso.isEmpty() && Dados->UsadoEmProcesso(m_desc.colunaProcesso, m_desc.msgEmUso, id))
+    if (!m_desc.colunaProcesso.isEmpty() && Dados->UsadoEmProcesso(m_desc.colunaProcesso, m_desc.msgEmUso, id)) {
+        MostraAvisos();
         return true;
+    }
     for (const Referencia &r : m_desc.referencias) {
         Table outra(m_db, r.tabela);
         outra.setIndexFields({r.coluna});

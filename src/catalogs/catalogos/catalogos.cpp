@@ -1,7 +1,7 @@
-#include "catalogos/catalogos.h"
+#include "catalogs/catalogos/catalogos.h"
 
-#include "catalogos/relcatalogos.h"
-#include "sessao.h"
+#include "catalogs/catalogos/relcatalogos.h"
+#include "data/sessao.h"
 
 namespace tvx {
 

@@ -2,7 +2,7 @@
 // on one of the two shared layouts, with its table under its own name.
 #pragma once
 
-#include "catalogos/catalogo.h"
+#include "catalogs/catalogos/catalogo.h"
 
 namespace tvx {
 

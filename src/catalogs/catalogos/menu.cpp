@@ -1,9 +1,9 @@
-#include "catalogos/menu.h"
+#include "catalogs/catalogos/menu.h"
 
-#include "catalogos/catalogos.h"
-#include "dados.h"
-#include "dialogos.h"
-#include "sessao.h"
+#include "catalogs/catalogos/catalogos.h"
+#include "data/dados.h"
+#include "ui/dialogos.h"
+#include "data/sessao.h"
 
 namespace tvx {
 

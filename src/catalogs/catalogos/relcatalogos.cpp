@@ -1,6 +1,6 @@
-#include "catalogos/relcatalogos.h"
+#include "catalogs/catalogos/relcatalogos.h"
 
-#include "engine/datasource.h"
+#include "reports/engine/datasource.h"
 
 #include <QFont>
 

@@ -2,7 +2,7 @@
 // order, one line each, inside the office frame.
 #pragma once
 
-#include "frame/relatorio.h"
+#include "reports/frame/relatorio.h"
 #include "store/table.h"
 
 #include <functional>

@@ -4,7 +4,7 @@
 // header and footer being edited before they are saved.
 #pragma once
 
-#include "frame/relatorio.h"
+#include "reports/frame/relatorio.h"
 #include "ui/tela.h"
 
 #include <QByteArray>

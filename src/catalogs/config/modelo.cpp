@@ -1,9 +1,9 @@
-#include "modelo.h"
+#include "catalogs/config/modelo.h"
 
-#include "dialogos.h"
-#include "engine/datasource.h"
-#include "engine/render.h"
-#include "ocupado.h"
+#include "ui/dialogos.h"
+#include "reports/engine/datasource.h"
+#include "reports/engine/render.h"
+#include "ui/ocupado.h"
 
 #include <QApplication>
 

@@ -3,7 +3,7 @@
 // from a table, so two workstations previewing at once see their own).
 #pragma once
 
-#include "frame/relatorio.h"
+#include "reports/frame/relatorio.h"
 
 namespace tvx {
 

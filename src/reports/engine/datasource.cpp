@@ -1,4 +1,4 @@
-#include "datasource.h"
+#include "reports/engine/datasource.h"
 
 #include "store/query.h"
 #include "store/table.h"

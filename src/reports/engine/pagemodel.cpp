@@ -1,4 +1,4 @@
-#include "pagemodel.h"
+#include "reports/engine/pagemodel.h"
 
 namespace tvx::report {
 

@@ -1,4 +1,4 @@
-#include "render.h"
+#include "reports/engine/render.h"
 
 #include <QAction>
 #include <QPainter>

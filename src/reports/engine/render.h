@@ -1,7 +1,7 @@
 // Painting a laid-out report: on a printer, in a preview window, in a PDF.
 #pragma once
 
-#include "pagemodel.h"
+#include "reports/engine/pagemodel.h"
 
 #include <QPrintPreviewDialog>
 #include <functional>

@@ -1,6 +1,6 @@
-#include "report.h"
+#include "reports/engine/report.h"
 
-#include "relogio.h"
+#include "data/relogio.h"
 
 #include <QFontMetricsF>
 #include <QLocale>

@@ -19,8 +19,8 @@
 // y from the top of the band. A band is never shorter than its items.
 #pragma once
 
-#include "datasource.h"
-#include "pagemodel.h"
+#include "reports/engine/datasource.h"
+#include "reports/engine/pagemodel.h"
 
 #include <QPageLayout>
 #include <functional>

@@ -1,7 +1,7 @@
-#include "destino.h"
+#include "reports/frame/destino.h"
 
-#include "dialogos.h"
-#include "grupoopcoes.h"
+#include "ui/dialogos.h"
+#include "reports/frame/grupoopcoes.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "grupoopcoes.h"
+#include "reports/frame/grupoopcoes.h"
 
 #include <QButtonGroup>
 #include <QRadioButton>

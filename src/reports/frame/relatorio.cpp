@@ -1,10 +1,10 @@
-#include "relatorio.h"
+#include "reports/frame/relatorio.h"
 
-#include "destino.h"
-#include "dialogos.h"
-#include "engine/render.h"
-#include "ocupado.h"
-#include "sessao.h"
+#include "reports/frame/destino.h"
+#include "ui/dialogos.h"
+#include "reports/engine/render.h"
+#include "ui/ocupado.h"
+#include "data/sessao.h"
 #include "store/errors.h"
 #include "store/table.h"
 

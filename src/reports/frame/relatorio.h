@@ -15,7 +15,7 @@
 //     rel.Executa(EscolheDestino(destino));
 #pragma once
 
-#include "engine/report.h"
+#include "reports/engine/report.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,0 +1,482 @@
+#include "store/database.h"
+
+#include "store/collation.h"
+#include "store/ddl.h"
+#include "store/locks.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcessEnvironment>
+#include <QSettings>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QStandardPaths>
+#include <QUrl>
+#include <QUuid>
+#include <sqlite3.h>
+
+namespace tvx::store {
+namespace {
+
+// The tables' password has always been this; it now lives in the settings
+// (banco/senha) and is only the default.
+const char *const kDefaultPassword = "valdorigu48";
+
+} // namespace
+
+QString ConnectionInfo::displayUrl() const
+{
+    if (engine == Engine::SQLite)
+        return QStringLiteral("sqlite:") + path;
+    return QStringLiteral("postgresql://%1%2:%3/%4")
+        .arg(user.isEmpty() ? QString() : user + QLatin1Char('@'), host)
+        .arg(port)
+        .arg(dbName);
+}
+
+Database::Database(const Schema &schema) : m_schema(&schema), m_locks(std::make_unique<LockManager>(*this)) {}
+
+Database::~Database()
+{
+    close();
+}
+
+QString Database::resolveUrl(const QStringList &args)
+{
+    for (qsizetype i = 0; i + 1 < args.size(); ++i)
+        if (args.at(i) == QLatin1String("--banco"))
+            return args.at(i + 1);
+    for (const QString &a : args)
+        if (a.startsWith(QLatin1String("--banco=")))
+            return a.mid(8);
+    const QString env = qEnvironmentVariable("TARVEX_BANCO");
+    if (!env.isEmpty())
+        return env;
+    QSettings settings(QStringLiteral("Tarvex"), QStringLiteral("Tarvex"));
+    const QString configured = settings.value(QStringLiteral("banco/url")).toString();
+    if (!configured.isEmpty())
+        return configured;
+    return defaultUrl();
+}
+
+QString Database::defaultUrl()
+{
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (dir.isEmpty())
+        dir = QDir::homePath() + QStringLiteral("/.local/share/Tarvex");
+    return QStringLiteral("sqlite:") + QDir(dir).filePath(QStringLiteral("tarvex.db"));
+}
+
+QString Database::configuredPassword()
+{
+    QSettings settings(QStringLiteral("Tarvex"), QStringLiteral("Tarvex"));
+    return settings.value(QStringLiteral("banco/senha"), QString::fromLatin1(kDefaultPassword)).toString();
+}
+
+ConnectionInfo Database::parseUrl(const QString &url)
+{
+    ConnectionInfo info;
+    const QString text = url.trimmed();
+    if (text.startsWith(QLatin1String("sqlite:"), Qt::CaseInsensitive)) {
+        QString path = text.mid(7);
+        if (path.startsWith(QLatin1String("//")))
+            path = path.mid(2);
+        if (path.isEmpty())
+            throw StoreError(Condition::ConnectionFailed,
+                             QStringLiteral("Endereço do banco de dados inválido: falta o caminho do arquivo."));
+        info.engine = Engine::SQLite;
+        info.path = path == QLatin1String(":memory:") ? path : QFileInfo(path).absoluteFilePath();
+        return info;
+    }
+    if (text.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive)
+        || text.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive)) {
+        const QUrl u(text, QUrl::StrictMode);
+        if (!u.isValid() || u.host().isEmpty() || u.path().size() < 2)
+            throw StoreError(Condition::ConnectionFailed,
+                             QStringLiteral("Endereço do banco de dados inválido: use postgresql://usuario@servidor:porta/banco."));
+        info.engine = Engine::PostgreSQL;
+        info.host = u.host();
+        info.port = u.port(5432);
+        info.user = u.userName();
+        info.password = u.password();
+        info.dbName = u.path().mid(1);
+        info.options = u.query();
+        return info;
+    }
+    throw StoreError(Condition::ConnectionFailed,
+                     QStringLiteral("Endereço do banco de dados inválido: \"%1\". Use sqlite:/caminho/tarvex.db ou "
+                                    "postgresql://usuario@servidor:porta/banco.")
+                         .arg(text.section(QLatin1Char('@'), -1)));
+}
+
+void Database::open(const ConnectionInfo &info)
+{
+    close();
+    m_info = info;
+    m_sessionId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    m_connectionName = QStringLiteral("tarvex-") + m_sessionId;
+    const bool pg = info.engine == Engine::PostgreSQL;
+    QSqlDatabase db = QSqlDatabase::addDatabase(pg ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), m_connectionName);
+    if (!db.isValid()) {
+        QSqlDatabase::removeDatabase(m_connectionName);
+        throw StoreError(Condition::ConnectionFailed,
+                         QStringLiteral("O driver do banco de dados (%1) não está instalado.")
+                             .arg(pg ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite")));
+    }
+    if (pg) {
+        db.setHostName(info.host);
+        db.setPort(info.port);
+        db.setDatabaseName(info.dbName);
+        if (!info.user.isEmpty())
+            db.setUserName(info.user);
+        QString password = info.password;
+        if (password.isEmpty() && qEnvironmentVariableIsEmpty("PGPASSWORD"))
+            password = configuredPassword();
+        if (!password.isEmpty())
+            db.setPassword(password);
+        db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=tarvex"));
+    } else if (info.path != QLatin1String(":memory:")) {
+        const QFileInfo file(info.path);
+        const QDir dir = file.absoluteDir();
+        if (!dir.exists())
+            throw StoreError(Condition::ConnectionFailed,
+                             QStringLiteral("O diretório do banco de dados não existe: %1").arg(dir.path()));
+        if (!file.exists() && !QFileInfo(dir.path()).isWritable())
+            throw StoreError(Condition::ConnectionFailed,
+                             QStringLiteral("Sem permissão para criar o banco de dados em %1").arg(dir.path()));
+        db.setDatabaseName(info.path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    } else {
+        db.setDatabaseName(info.path);
+    }
+    if (!db.open()) {
+        const QString detail = db.lastError().text();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_connectionName);
+        m_connectionName.clear();
+        throw StoreError(Condition::ConnectionFailed,
+                         QStringLiteral("Não foi possível abrir o banco de dados %1.").arg(info.displayUrl()), detail);
+    }
+    if (!pg) {
+        QVariant handle = db.driver()->handle();
+        auto *sqlite = handle.isValid() ? *static_cast<sqlite3 *const *>(handle.data()) : nullptr;
+        if (!registerSqliteCollation(sqlite)) {
+            close();
+            throw StoreError(Condition::ConnectionFailed, QStringLiteral("Falha ao preparar o banco de dados SQLite."));
+        }
+        try {
+            exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+            exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+            exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+        } catch (const StoreError &e) {
+            close();
+            throw StoreError(Condition::ConnectionFailed,
+                             QStringLiteral("Não foi possível usar o banco de dados %1.").arg(info.displayUrl()), e.detail());
+        }
+    } else {
+        exec(QStringLiteral("SET client_min_messages = warning"));
+    }
+    if (schemaVersion() > 0)
+        m_locks->start();
+}
+
+void Database::close()
+{
+    if (m_connectionName.isEmpty())
+        return;
+    if (isOpen()) {
+        while (m_txDepth > 0) {
+            try { rollback(); } catch (...) { m_txDepth = 0; }
+        }
+        m_locks->stop();
+    }
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connectionName);
+    m_connectionName.clear();
+    m_workTables.clear();
+}
+
+bool Database::isOpen() const
+{
+    return !m_connectionName.isEmpty() && QSqlDatabase::database(m_connectionName, false).isOpen();
+}
+
+QSqlDatabase Database::sql() const
+{
+    return QSqlDatabase::database(m_connectionName, false);
+}
+
+int Database::schemaVersion()
+{
+    const bool pg = m_info.engine == Engine::PostgreSQL;
+    QSqlQuery probe = exec(pg ? QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema() "
+                                               "AND table_name = 'tvx_schema'")
+                              : QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'tvx_schema'"));
+    if (!probe.next())
+        return 0;
+    QSqlQuery q = exec(QStringLiteral("SELECT MAX(versao) FROM tvx_schema"));
+    return q.next() ? q.value(0).toInt() : 0;
+}
+
+static QStringList existingColumns(Database &db, const QString &table)
+{
+    QStringList cols;
+    if (db.engine() == Engine::PostgreSQL) {
+        QSqlQuery q = db.exec(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = "
+                                             "current_schema() AND table_name = ?"),
+                              {table.toLower()});
+        while (q.next())
+            cols << q.value(0).toString().toLower();
+    } else {
+        QSqlQuery q = db.exec(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table});
+        while (q.next())
+            cols << q.value(0).toString().toLower();
+    }
+    return cols;
+}
+
+bool Database::createOrUpgrade()
+{
+    const int current = schemaVersion();
+    if (current > m_schema->version)
+        throw StoreError(Condition::ConnectionFailed,
+                         QStringLiteral("O banco de dados é de uma versão mais nova do Tarvex (esquema %1). Atualize o "
+                                        "programa.")
+                             .arg(current));
+    if (current == m_schema->version)
+        return false;
+    Transaction tx(*this);
+    for (const QString &sql : internalSql(m_info.engine))
+        exec(sql);
+    for (const TableDef &table : m_schema->tables) {
+        const QStringList have = existingColumns(*this, table.name);
+        if (have.isEmpty()) {
+            for (const QString &sql : createTableSql(m_info.engine, table))
+                exec(sql);
+            for (const QStringList &row : table.seedRows) {
+                QStringList names, marks;
+                QVariantList values;
+                for (qsizetype i = 0; i < row.size() && i < table.columns.size(); ++i) {
+                    const ColumnDef &c = table.columns.at(i);
+                    names << c.name;
+                    marks << QStringLiteral("?");
+                    values << toStorage(m_info.engine, c.type, normalizeValue(c, row.at(i)));
+                }
+                exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                         .arg(table.name, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                     values);
+            }
+        } else {
+            // An older schema: add what later versions declared.
+            for (const ColumnDef &c : table.columns)
+                if (!have.contains(c.name.toLower()))
+                    exec(addColumnSql(m_info.engine, table, c));
+            for (const QString &sql : createIndexSql(m_info.engine, table))
+                exec(sql);
+        }
+    }
+    for (const QString &sql : restrictionSql(m_info.engine, *m_schema))
+        exec(sql);
+    exec(QStringLiteral("DELETE FROM tvx_schema"));
+    exec(QStringLiteral("INSERT INTO tvx_schema (versao) VALUES (?)"), {m_schema->version});
+    tx.commit();
+    m_locks->start();
+    return true;
+}
+
+const TableDef *Database::findTableDef(const QString &name) const
+{
+    for (const TableDef &t : m_workTables)
+        if (t.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &t;
+    return m_schema->table(name);
+}
+
+const TableDef &Database::tableDef(const QString &name) const
+{
+    if (const TableDef *t = findTableDef(name))
+        return *t;
+    throw StoreError(Condition::Other, QStringLiteral("Tabela desconhecida: %1").arg(name));
+}
+
+void Database::createWorkTable(const TableDef &def)
+{
+    dropWorkTable(def.name);
+    for (const QString &sql : createTableSql(m_info.engine, def, true))
+        exec(m_info.engine == Engine::PostgreSQL ? sql : QString(sql).replace(QStringLiteral("CREATE INDEX IF NOT EXISTS "),
+                                                                              QStringLiteral("CREATE INDEX IF NOT EXISTS temp.")));
+    m_workTables.append(def);
+}
+
+void Database::dropWorkTable(const QString &name)
+{
+    for (qsizetype i = 0; i < m_workTables.size(); ++i) {
+        if (m_workTables.at(i).name.compare(name, Qt::CaseInsensitive) == 0) {
+            exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(m_workTables.at(i).name));
+            m_workTables.removeAt(i);
+            return;
+        }
+    }
+}
+
+QSqlQuery Database::prepare(const QString &sql)
+{
+    QSqlQuery q(this->sql());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw mapError(q.lastError(), sql);
+    return q;
+}
+
+void Database::execPrepared(QSqlQuery &query)
+{
+    if (!query.exec())
+        throw mapError(query.lastError(), query.lastQuery());
+}
+
+QSqlQuery Database::exec(const QString &sql, const QVariantList &binds)
+{
+    if (!isOpen())
+        throw StoreError(Condition::ConnectionFailed, QStringLiteral("O banco de dados não está aberto."));
+    QSqlQuery q(this->sql());
+    q.setForwardOnly(true);
+    if (binds.isEmpty()) {
+        if (!q.exec(sql))
+            throw mapError(q.lastError(), sql);
+        return q;
+    }
+    if (!q.prepare(sql))
+        throw mapError(q.lastError(), sql);
+    for (const QVariant &v : binds)
+        q.addBindValue(v);
+    if (!q.exec())
+        throw mapError(q.lastError(), sql);
+    return q;
+}
+
+StoreError Database::mapError(const QSqlError &error, const QString &context) const
+{
+    const QString native = error.nativeErrorCode();
+    const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    const QString detail = context.isEmpty() ? text : text + QStringLiteral(" — ") + context.left(300);
+    if (text.contains(QLatin1String(kDetailMarker)))
+        return StoreError(Condition::DetailRecordsExist,
+                          QStringLiteral("Existem registros dependentes: o registro não pode ser excluído."), detail);
+    if (m_info.engine == Engine::PostgreSQL) {
+        if (native == QLatin1String("23505"))
+            return StoreError(Condition::KeyViolation, QStringLiteral("Registro já cadastrado (chave duplicada)."), detail);
+        if (native == QLatin1String("53100") || native == QLatin1String("53000"))
+            return StoreError(Condition::DiskFull, QStringLiteral("Espaço em disco insuficiente."), detail);
+        if (native == QLatin1String("23502"))
+            return StoreError(Condition::Other, QStringLiteral("Um campo obrigatório não foi preenchido."), detail);
+        if (native == QLatin1String("22001"))
+            return StoreError(Condition::Other, QStringLiteral("Texto maior do que o campo permite."), detail);
+        if (native.startsWith(QLatin1String("08")) || error.type() == QSqlError::ConnectionError)
+            return StoreError(Condition::ConnectionFailed,
+                              QStringLiteral("A conexão com o banco de dados foi perdida."), detail);
+    } else {
+        const int code = native.toInt();
+        const int primary = code & 0xFF;
+        if (code == 2067 || code == 1555 || (primary == SQLITE_CONSTRAINT && text.contains(QLatin1String("UNIQUE"))))
+            return StoreError(Condition::KeyViolation, QStringLiteral("Registro já cadastrado (chave duplicada)."), detail);
+        if (code == 1299)
+            return StoreError(Condition::Other, QStringLiteral("Um campo obrigatório não foi preenchido."), detail);
+        if (primary == SQLITE_FULL)
+            return StoreError(Condition::DiskFull, QStringLiteral("Espaço em disco insuficiente."), detail);
+        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+            return StoreError(Condition::RecordLocked,
+                              QStringLiteral("Registro está sendo utilizado por outro usuário."), detail);
+        if (primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR)
+            return StoreError(Condition::Other, QStringLiteral("Não foi possível gravar no banco de dados."), detail);
+    }
+    return StoreError(Condition::Other, QStringLiteral("Erro no banco de dados."), detail);
+}
+
+void Database::begin()
+{
+    if (m_txDepth++ > 0)
+        return;
+    m_doomed = false;
+    try {
+        exec(m_info.engine == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    } catch (...) {
+        m_txDepth = 0;
+        throw;
+    }
+}
+
+void Database::commit()
+{
+    if (m_txDepth == 0)
+        return;
+    if (--m_txDepth > 0)
+        return;
+    if (m_doomed) {
+        m_doomed = false;
+        exec(QStringLiteral("ROLLBACK"));
+        throw StoreError(Condition::Other, QStringLiteral("A gravação foi desfeita."));
+    }
+    try {
+        exec(QStringLiteral("COMMIT"));
+    } catch (...) {
+        try { exec(QStringLiteral("ROLLBACK")); } catch (...) {}
+        throw;
+    }
+}
+
+void Database::rollback()
+{
+    if (m_txDepth == 0)
+        return;
+    // An inner rollback dooms the whole transaction: everything written
+    // since the outermost one began is undone when that one ends.
+    if (--m_txDepth > 0) {
+        m_doomed = true;
+        return;
+    }
+    m_doomed = false;
+    exec(QStringLiteral("ROLLBACK"));
+}
+
+void Database::beginSavepoint()
+{
+    exec(QStringLiteral("SAVEPOINT tvx_sp%1").arg(++m_savepoints));
+}
+
+void Database::releaseSavepoint()
+{
+    exec(QStringLiteral("RELEASE SAVEPOINT tvx_sp%1").arg(m_savepoints--));
+}
+
+void Database::rollbackSavepoint()
+{
+    const int n = m_savepoints--;
+    try {
+        exec(QStringLiteral("ROLLBACK TO SAVEPOINT tvx_sp%1").arg(n));
+        exec(QStringLiteral("RELEASE SAVEPOINT tvx_sp%1").arg(n));
+    } catch (...) {
+    }
+}
+
+LockManager &Database::locks()
+{
+    return *m_locks;
+}
+
+void Database::flush(const QString &)
+{
+    if (m_info.engine == Engine::SQLite && m_txDepth == 0)
+        m_locks->heartbeat();
+}
+
+QString Database::orderTerm(const QString &column, bool descending) const
+{
+    if (m_info.engine == Engine::PostgreSQL)
+        return column + (descending ? QStringLiteral(" DESC NULLS LAST") : QStringLiteral(" ASC NULLS FIRST"));
+    return descending ? column + QStringLiteral(" DESC") : column;
+}
+
+} // namespace tvx::store
