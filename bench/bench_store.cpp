@@ -9,6 +9,7 @@
 // The memory measure compares it with a database ten times smaller:
 // --pequeno, else TARVEX_BENCH_DB_PEQUENO, else /tmp/tarvex-bench-0.1.db.
 #include "data/esquema.h"
+#include "medida.h"
 #include "store/table.h"
 
 #include <QCoreApplication>
@@ -18,32 +19,22 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTextStream>
-#include <ctime>
 #include <functional>
 #include <memory>
 #include <random>
-#include <unistd.h>
-
-#ifdef TARVEX_GBENCH
-#include <benchmark/benchmark.h>
-#endif
 
 using namespace tvx::store;
 using tvx::tarvexSchema;
+using tvx::bench::consume;
+using tvx::bench::Operation;
 
 namespace {
 
-QTextStream out(stdout);
+QTextStream &out = tvx::bench::saida();
 
 const QString kOrder = QStringLiteral(" ORDER BY SeqProcesso, DataAndam DESC, SeqAgenda");
 const QString kReverse = QStringLiteral(" ORDER BY SeqProcesso DESC, DataAndam, SeqAgenda DESC");
 const QString kFilter = QStringLiteral("(Tipo<3)or(Tipo=4)");
-
-// Keeps the compiler from dropping a value that nothing reads.
-template <typename T> void consume(const T &value)
-{
-    asm volatile("" : : "r"(&value) : "memory");
-}
 
 // What a screen shows of a progress entry.
 void readFields(const Table &t)
@@ -91,11 +82,6 @@ long rssKb()
             return line.mid(6).trimmed().split(' ').first().toLong();
     return -1;
 }
-
-struct Operation {
-    QString name;
-    std::function<void()> store, sql;
-};
 
 QList<Operation> operations(Database &db)
 {
@@ -187,65 +173,6 @@ QList<Operation> operations(Database &db)
     return ops;
 }
 
-// CPU seconds per run of each "operation/store" and "operation/sql": on a
-// shared machine they move less than wall time, and every operation runs on
-// this one thread (the database file stays in the page cache).
-QMap<QString, double> timeAll(const QList<Operation> &ops)
-{
-    QMap<QString, double> seconds;
-#ifdef TARVEX_GBENCH
-    class Collector : public benchmark::ConsoleReporter {
-    public:
-        explicit Collector(QMap<QString, double> &seconds)
-            : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular), m_seconds(seconds)
-        {
-        }
-        void ReportRuns(const std::vector<Run> &runs) override
-        {
-            ConsoleReporter::ReportRuns(runs);
-            // One run, or the median of the repetitions (--benchmark_repetitions).
-            for (const Run &r : runs) {
-                if (r.error_occurred || (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median"))
-                    continue;
-                const double s = r.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
-                m_seconds[QString::fromStdString(r.run_name.str())] = s;
-            }
-        }
-
-    private:
-        QMap<QString, double> &m_seconds;
-    };
-    for (const Operation &op : ops) {
-        for (const auto &[side, fn] : {std::pair{"store", op.store}, std::pair{"sql", op.sql}})
-            benchmark::RegisterBenchmark((op.name + QLatin1Char('/') + QLatin1String(side)).toStdString().c_str(),
-                                         [fn = fn](benchmark::State &state) {
-                                             for (auto _ : state)
-                                                 fn();
-                                         })
-                ->Unit(benchmark::kMicrosecond);
-    }
-    Collector collector(seconds);
-    benchmark::RunSpecifiedBenchmarks(&collector);
-#else
-    for (const Operation &op : ops) {
-        for (const auto &[side, fn] : {std::pair{"store", op.store}, std::pair{"sql", op.sql}}) {
-            fn(); // warm the caches
-            const std::clock_t start = std::clock();
-            qint64 runs = 0;
-            do {
-                fn();
-                ++runs;
-            } while (std::clock() - start < CLOCKS_PER_SEC / 2);
-            const QString name = op.name + QLatin1Char('/') + QLatin1String(side);
-            seconds[name] = double(std::clock() - start) / CLOCKS_PER_SEC / runs;
-            out << QStringLiteral("%1 %2 us, %3 vezes").arg(name, -36).arg(seconds[name] * 1e6, 10, 'f', 1).arg(runs)
-                << Qt::endl;
-        }
-    }
-#endif
-    return seconds;
-}
-
 // Run in a child process, so that each measure starts from a fresh heap:
 // prints the RSS growth of opening Agenda and reading 40 rows, and the table size.
 int memoryChild(const QString &path)
@@ -290,42 +217,10 @@ Memory measureMemory(const QString &path)
     return m;
 }
 
-void ensureDatabase(const QString &path, double scale)
-{
-    if (QFile::exists(path))
-        return;
-    out << "Banco " << path << " não existe; gerando na escala " << scale << "." << Qt::endl;
-    if (QProcess::execute(QStringLiteral(TARVEX_GERADOR), {QStringLiteral("sqlite:") + path, QStringLiteral("--escala"),
-                                                           QString::number(scale)})
-        != 0)
-        throw StoreError(Condition::Other, QStringLiteral("O gerador falhou para %1.").arg(path));
-}
-
 void report(const QList<Operation> &ops, const QMap<QString, double> &seconds, const QString &bigPath,
             const Memory &big, const QString &smallPath, const Memory &small)
 {
-    out << Qt::endl
-        << "Tempo de CPU por execução; metas: store no máximo 2 × o SQL direto e abaixo de 50 ms." << Qt::endl
-        << QStringLiteral("%1 %2 %3 %4  %5").arg("Operação", -30).arg("store (ms)", 11).arg("SQL (ms)", 10).arg("razão", 7).arg("metas")
-        << Qt::endl;
-    for (const Operation &op : ops) {
-        const double store = seconds.value(op.name + "/store") * 1e3, sql = seconds.value(op.name + "/sql") * 1e3;
-        if (store <= 0 || sql <= 0)
-            continue; // left out by --benchmark_filter
-        const double ratio = store / sql;
-        QStringList missed;
-        if (ratio > 2)
-            missed << QStringLiteral("razão > 2");
-        if (store >= 50)
-            missed << QStringLiteral("≥ 50 ms");
-        out << QStringLiteral("%1 %2 %3 %4  %5")
-                   .arg(op.name, -30)
-                   .arg(store, 11, 'f', 3)
-                   .arg(sql, 10, 'f', 3)
-                   .arg(ratio, 7, 'f', 2)
-                   .arg(missed.isEmpty() ? QStringLiteral("ok") : missed.join(QStringLiteral(", ")))
-            << Qt::endl;
-    }
+    tvx::bench::report(ops, seconds);
     // A few pages of slack: RSS moves in 4 KB pages and the heap in larger steps.
     const long slack = std::max(256L, small.growthKb / 5);
     out << Qt::endl << "Memória ao abrir Agenda e ler 40 linhas (VmRSS, mediana de 3 processos):" << Qt::endl
@@ -340,9 +235,7 @@ void report(const QList<Operation> &ops, const QMap<QString, double> &seconds, c
 
 int main(int argc, char *argv[])
 {
-#ifdef TARVEX_GBENCH
-    benchmark::Initialize(&argc, argv); // takes out the --benchmark_ options
-#endif
+    tvx::bench::initialize(argc, argv);
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     try {
@@ -362,8 +255,8 @@ int main(int argc, char *argv[])
                 return 2;
             }
         }
-        ensureDatabase(big, 1.0);
-        ensureDatabase(small, 0.1);
+        tvx::bench::ensureDatabase(big, 1.0);
+        tvx::bench::ensureDatabase(small, 0.1);
 
         const Memory smallMemory = measureMemory(small), bigMemory = measureMemory(big);
         Database db(tarvexSchema());
@@ -372,7 +265,7 @@ int main(int argc, char *argv[])
         out << "SQLite " << (version.next() ? version.value(0).toString() : QString()) << ", Qt " << qVersion() << ", "
             << big << Qt::endl;
         const QList<Operation> ops = operations(db);
-        const QMap<QString, double> seconds = timeAll(ops);
+        const QMap<QString, double> seconds = tvx::bench::timeAll(ops);
         report(ops, seconds, big, bigMemory, small, smallMemory);
     } catch (const StoreError &e) {
         out << e.message() << Qt::endl << e.detail() << Qt::endl;

@@ -2,6 +2,8 @@
 
 #include "data/dados.h"
 #include "data/relogio.h"
+#include "store/query.h"
+#include "store/table.h"
 
 namespace tvx {
 
@@ -14,11 +16,6 @@ const QString kMes = QStringLiteral("Mes");
 const QString kAno = QStringLiteral("Ano");
 const QString kFixo = QStringLiteral("Fixo");
 const QString kDescricao = QStringLiteral("Descricao");
-
-bool aplica(bool fixo, int anoRegistro, int ano)
-{
-    return fixo || anoRegistro == ano;
-}
 
 } // namespace
 
@@ -58,37 +55,32 @@ int DiasNoMes(int mes, int ano)
 
 // ---- look-ups -------------------------------------------------------------------
 
-VisaoFeriados::VisaoFeriados(store::Database &db) : m_tabela(db, QStringLiteral("Feriado"))
-{
-    m_tabela.setIndexName(QStringLiteral("indDiaMes"));
-    m_tabela.open();
-}
+namespace {
 
-const QList<VisaoFeriados::Registro> &VisaoFeriados::registros(int dia, int mes)
+using Registro = VisaoFeriados::Registro;
+
+// The records of a month, or of one day of it (dia > 0). Every record of the
+// day and month counts, however many the office typed: a holiday missed here
+// would move a legal deadline. Within a day the rows come in the order of the
+// (Dia, Mes) index, ties by key.
+QList<Registro> leRegistros(store::Database &db, int mes, int dia)
 {
-    const int chave = mes * 100 + dia;
-    auto it = m_porDiaMes.find(chave);
-    if (it != m_porDiaMes.end())
-        return *it;
-    // Every record of the day and month counts, however many the office
-    // typed: a holiday missed here would move a legal deadline.
+    store::Query q(db, QStringLiteral("SELECT Dia, Ano, Fixo, Descricao FROM Feriado WHERE Mes = :Mes%1 "
+                                      "ORDER BY Dia, SeqFeriado")
+                           .arg(dia > 0 ? QStringLiteral(" AND Dia = :Dia") : QString()));
+    q.setParam(kMes, mes);
+    if (dia > 0)
+        q.setParam(kDia, dia);
     QList<Registro> lista;
-    if (m_tabela.findKey({dia, mes})) {
-        for (; !m_tabela.eof(); m_tabela.next()) {
-            if (m_tabela.asInteger(kDia) != dia || m_tabela.asInteger(kMes) != mes)
-                break;
-            lista.append({m_tabela.asBoolean(kFixo), m_tabela.asInteger(kAno), m_tabela.asString(kDescricao)});
-        }
-    }
-    return *m_porDiaMes.insert(chave, lista);
+    for (q.open(); !q.eof(); q.next())
+        lista.append({q.asInteger(kDia), q.asBoolean(kFixo), q.asInteger(kAno), q.asString(kDescricao)});
+    return lista;
 }
 
-bool VisaoFeriados::ehFeriado(const QDate &data, QString *nome)
+bool procura(const QList<Registro> &registros, const QDate &data, QString *nome)
 {
-    if (!data.isValid())
-        return false;
-    for (const Registro &r : registros(data.day(), data.month())) {
-        if (aplica(r.fixo, r.ano, data.year())) {
+    for (const Registro &r : registros) {
+        if (r.dia == data.day() && r.aplica(data.year())) {
             if (nome)
                 *nome = r.descricao;
             return true;
@@ -97,25 +89,41 @@ bool VisaoFeriados::ehFeriado(const QDate &data, QString *nome)
     return false;
 }
 
-bool EhFeriado(store::Database &db, const QDate &data, QString *nome)
+} // namespace
+
+const QList<Registro> &VisaoFeriados::registros(int mes)
 {
-    VisaoFeriados visao(db);
-    return visao.ehFeriado(data, nome);
+    auto it = m_porMes.find(mes);
+    if (it == m_porMes.end())
+        it = m_porMes.insert(mes, leRegistros(m_db, mes, 0));
+    return *it;
 }
 
-void MontaFeriados(store::Database &db, const QDate &data, FeriadosDoMes &feriados)
+bool VisaoFeriados::ehFeriado(const QDate &data, QString *nome)
+{
+    return data.isValid() && procura(registros(data.month()), data, nome);
+}
+
+void VisaoFeriados::doMes(const QDate &data, FeriadosDoMes &feriados)
 {
     feriados.fill(QString());
     if (!data.isValid())
         return;
-    Table t(db, QStringLiteral("Feriado"));
-    t.setFilter(QStringLiteral("Mes = %1").arg(data.month()));
-    t.open();
-    for (t.first(); !t.eof(); t.next()) {
-        const int dia = t.asInteger(kDia);
-        if (dia >= 1 && dia <= 31 && aplica(t.asBoolean(kFixo), t.asInteger(kAno), data.year()))
-            feriados[dia] = t.asString(kDescricao);
-    }
+    for (const Registro &r : registros(data.month()))
+        if (r.dia >= 1 && r.dia <= 31 && r.aplica(data.year()))
+            feriados[r.dia] = r.descricao;
+}
+
+bool EhFeriado(store::Database &db, const QDate &data, QString *nome)
+{
+    // One question: only that day's records, through the (Dia, Mes) index.
+    return data.isValid() && procura(leRegistros(db, data.month(), data.day()), data, nome);
+}
+
+void MontaFeriados(store::Database &db, const QDate &data, FeriadosDoMes &feriados)
+{
+    VisaoFeriados visao(db);
+    visao.doMes(data, feriados);
 }
 
 // ---- national holidays ------------------------------------------------------------

@@ -14,7 +14,6 @@
 #pragma once
 
 #include "store/database.h"
-#include "store/table.h"
 
 #include <QDate>
 #include <QHash>
@@ -41,28 +40,35 @@ int DiasNoMes(int mes, int ano);
 // holiday on day d, empty when none; slot 0 is unused.
 using FeriadosDoMes = std::array<QString, 32>;
 
-// Holiday look-ups through one opening of Feriado, for work that asks about
-// many days (a deadline of a hundred days asks a hundred times). Each day and
-// month is read from the table once per view, so build a new view for each
-// calculation to see the other workstations' latest holidays.
+// Holiday look-ups for work that asks about many days (a deadline of a
+// hundred days asks a hundred times): the records of each month are read
+// once per view, in day-and-month index order. Build a new view for each
+// calculation, so that it sees the other workstations' latest holidays.
 class VisaoFeriados {
 public:
-    explicit VisaoFeriados(store::Database &db);
+    explicit VisaoFeriados(store::Database &db) : m_db(db) {}
 
     // Whether any record applies to the date; nome gets the first applicable
     // record's Descricao in day-and-month index order.
     bool ehFeriado(const QDate &data, QString *nome = nullptr);
+    // The holidays of the date's month and year, by day; when two applicable
+    // records share a day, the later one in the table's order wins.
+    void doMes(const QDate &data, FeriadosDoMes &feriados);
 
-private:
+    // A record of Feriado as the look-ups read it.
     struct Registro {
+        int dia;
         bool fixo;
         int ano;
         QString descricao;
+        bool aplica(int anoData) const { return fixo || ano == anoData; }
     };
-    const QList<Registro> &registros(int dia, int mes);
 
-    store::Table m_tabela;
-    QHash<int, QList<Registro>> m_porDiaMes;
+private:
+    const QList<Registro> &registros(int mes);
+
+    store::Database &m_db;
+    QHash<int, QList<Registro>> m_porMes;
 };
 
 // One question about one date, through an opening of its own.

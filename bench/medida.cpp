@@ -1,0 +1,144 @@
+#include "medida.h"
+
+#include "store/errors.h"
+
+#include <QFile>
+#include <QProcess>
+#include <ctime>
+#include <unistd.h>
+
+#ifdef TARVEX_GBENCH
+#include <benchmark/benchmark.h>
+#endif
+
+namespace tvx::bench {
+
+using store::Condition;
+using store::StoreError;
+
+QTextStream &saida()
+{
+    static QTextStream out(stdout);
+    return out;
+}
+
+void initialize(int &argc, char **argv)
+{
+#ifdef TARVEX_GBENCH
+    benchmark::Initialize(&argc, argv);
+#else
+    Q_UNUSED(argc);
+    Q_UNUSED(argv);
+#endif
+}
+
+QMap<QString, double> timeAll(const QList<Operation> &ops)
+{
+    QMap<QString, double> seconds;
+#ifdef TARVEX_GBENCH
+    class Collector : public benchmark::ConsoleReporter {
+    public:
+        explicit Collector(QMap<QString, double> &seconds)
+            : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular), m_seconds(seconds)
+        {
+        }
+        void ReportRuns(const std::vector<Run> &runs) override
+        {
+            ConsoleReporter::ReportRuns(runs);
+            // One run, or the median of the repetitions (--benchmark_repetitions).
+            for (const Run &r : runs) {
+                if (r.error_occurred || (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median"))
+                    continue;
+                const double s = r.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+                m_seconds[QString::fromStdString(r.run_name.str())] = s;
+            }
+        }
+
+    private:
+        QMap<QString, double> &m_seconds;
+    };
+    for (const Operation &op : ops) {
+        for (const auto &[side, fn] : {std::pair{"store", op.store}, std::pair{"sql", op.sql}})
+            benchmark::RegisterBenchmark((op.name + QLatin1Char('/') + QLatin1String(side)).toStdString().c_str(),
+                                         [fn = fn, prepare = op.prepare](benchmark::State &state) {
+                                             for (auto _ : state) {
+                                                 if (prepare) {
+                                                     state.PauseTiming();
+                                                     prepare();
+                                                     state.ResumeTiming();
+                                                 }
+                                                 fn();
+                                             }
+                                         })
+                ->Unit(benchmark::kMicrosecond);
+    }
+    Collector collector(seconds);
+    benchmark::RunSpecifiedBenchmarks(&collector);
+#else
+    for (const Operation &op : ops) {
+        for (const auto &[side, fn] : {std::pair{"store", op.store}, std::pair{"sql", op.sql}}) {
+            if (op.prepare)
+                op.prepare();
+            fn(); // warm the caches
+            std::clock_t spent = 0;
+            qint64 runs = 0;
+            do {
+                if (op.prepare)
+                    op.prepare();
+                const std::clock_t start = std::clock();
+                fn();
+                spent += std::clock() - start;
+                ++runs;
+            } while (spent < CLOCKS_PER_SEC / 2);
+            const QString name = op.name + QLatin1Char('/') + QLatin1String(side);
+            seconds[name] = double(spent) / CLOCKS_PER_SEC / runs;
+            saida() << QStringLiteral("%1 %2 us, %3 vezes").arg(name, -36).arg(seconds[name] * 1e6, 10, 'f', 1).arg(runs)
+                    << Qt::endl;
+        }
+    }
+#endif
+    return seconds;
+}
+
+void report(const QList<Operation> &ops, const QMap<QString, double> &seconds, double maxRatio, double maxMs)
+{
+    QTextStream &out = saida();
+    out << Qt::endl
+        << QStringLiteral("Tempo de CPU por execução; metas: store no máximo %1 × o SQL direto e abaixo de %2 ms.")
+               .arg(maxRatio)
+               .arg(maxMs)
+        << Qt::endl
+        << QStringLiteral("%1 %2 %3 %4  %5").arg("Operação", -36).arg("store (ms)", 11).arg("SQL (ms)", 10).arg("razão", 7).arg("metas")
+        << Qt::endl;
+    for (const Operation &op : ops) {
+        const double store = seconds.value(op.name + "/store") * 1e3, sql = seconds.value(op.name + "/sql") * 1e3;
+        if (store <= 0 || sql <= 0)
+            continue; // left out by --benchmark_filter
+        const double ratio = store / sql;
+        QStringList missed;
+        if (ratio > maxRatio)
+            missed << QStringLiteral("razão > %1").arg(maxRatio);
+        if (store >= maxMs)
+            missed << QStringLiteral("≥ %1 ms").arg(maxMs);
+        out << QStringLiteral("%1 %2 %3 %4  %5")
+                   .arg(op.name, -36)
+                   .arg(store, 11, 'f', 3)
+                   .arg(sql, 10, 'f', 3)
+                   .arg(ratio, 7, 'f', 2)
+                   .arg(missed.isEmpty() ? QStringLiteral("ok") : missed.join(QStringLiteral(", ")))
+            << Qt::endl;
+    }
+}
+
+void ensureDatabase(const QString &path, double scale)
+{
+    if (QFile::exists(path))
+        return;
+    saida() << "Banco " << path << " não existe; gerando na escala " << scale << "." << Qt::endl;
+    if (QProcess::execute(QStringLiteral(TARVEX_GERADOR), {QStringLiteral("sqlite:") + path, QStringLiteral("--escala"),
+                                                           QString::number(scale)})
+        != 0)
+        throw StoreError(Condition::Other, QStringLiteral("O gerador falhou para %1.").arg(path));
+}
+
+} // namespace tvx::bench

@@ -1,0 +1,46 @@
+// What the benchmarks share: an operation timed on the store's side and on
+// the hand-written SQL side, the timing (Google Benchmark when present, else
+// a loop of its own), the table of results with the goals, and the synthetic
+// office made on demand.
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QTextStream>
+#include <functional>
+
+namespace tvx::bench {
+
+QTextStream &saida();
+
+// Keeps the compiler from dropping a value that nothing reads.
+template <typename T> void consume(const T &value)
+{
+    asm volatile("" : : "r"(&value) : "memory");
+}
+
+struct Operation {
+    QString name;
+    std::function<void()> store, sql;
+    // Runs before each run of either side, untimed (rows a removal takes away).
+    std::function<void()> prepare = {};
+};
+
+// Takes out the --benchmark_ options (call before QCoreApplication).
+void initialize(int &argc, char **argv);
+
+// CPU seconds per run of each "operation/store" and "operation/sql": on a
+// shared machine they move less than wall time, and every operation runs on
+// this one thread (the database file stays in the page cache).
+QMap<QString, double> timeAll(const QList<Operation> &ops);
+
+// The table of results: store and SQL times, their ratio and the goals
+// (store at most maxRatio × the SQL and under maxMs).
+void report(const QList<Operation> &ops, const QMap<QString, double> &seconds, double maxRatio = 2,
+            double maxMs = 50);
+
+// Makes the synthetic office with tarvex_gerador when the file is missing.
+void ensureDatabase(const QString &path, double scale);
+
+} // namespace tvx::bench
