@@ -157,11 +157,17 @@ QDate prazoDireto(Database &db, int n, const QDate &inicio)
     return d;
 }
 
-double correcaoDiariaDireta(Database &db, double seq, const QDate &inicio, const QDate &fim, double valor)
+// What the correction reads of the index before its figures.
+void leIndice(Database &db, double seq)
 {
     QSqlQuery indice = prepara(db, QStringLiteral("SELECT Diario, Percentual FROM Indice WHERE SeqIndice = ?"));
     indice.addBindValue(seq);
     leTudo(indice);
+}
+
+double correcaoDiariaDireta(Database &db, double seq, const QDate &inicio, const QDate &fim, double valor)
+{
+    leIndice(db, seq);
     QSqlQuery q = prepara(db, QStringLiteral("SELECT Data, Correcao FROM IndiceD WHERE SeqIndice = ? AND Data >= ? AND "
                                              "Data <= ? ORDER BY Data"));
     q.addBindValue(seq);
@@ -181,9 +187,7 @@ double correcaoDiariaDireta(Database &db, double seq, const QDate &inicio, const
 
 double correcaoMensalDireta(Database &db, double seq, const QDate &inicio, const QDate &fim, double valor)
 {
-    QSqlQuery indice = prepara(db, QStringLiteral("SELECT Diario, Percentual FROM Indice WHERE SeqIndice = ?"));
-    indice.addBindValue(seq);
-    leTudo(indice);
+    leIndice(db, seq);
     QSqlQuery q = prepara(db, QStringLiteral("SELECT Ano, Mes, Correcao FROM IndiceM WHERE SeqIndice = ? AND Ano >= ? "
                                              "AND Ano <= ? ORDER BY Ano, Mes"));
     q.addBindValue(seq);
