@@ -100,6 +100,7 @@ int main(int argc, char **argv)
             if (primeiro.exec() != QDialog::Accepted)
                 return 0;
         }
+        tvx::RegistraTelasCatalogos();
         tvx::TFmPrincipal principal(db);
         for (const tvx::ItemCatalogo &item : tvx::ItensCatalogos())
             principal.adicionaTela(principal.mnuCadastros, item.texto, item.direito,

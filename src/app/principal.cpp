@@ -7,12 +7,14 @@
 #include "data/sessao.h"
 #include "store/database.h"
 #include "store/locks.h"
-#include "store/table.h"
+#include "data/configuracao.h"
+#include "data/mensagens.h"
+#include "ui/formato.h"
+#include "ui/tela.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QLabel>
-#include <QLocale>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTimer>
@@ -21,8 +23,9 @@ namespace tvx {
 
 TFmPrincipal::TFmPrincipal(store::Database &db, QWidget *parent) : QMainWindow(parent), m_db(db)
 {
-    setWindowTitle(QStringLiteral("Tarvex"));
-    resize(1000, 700);
+    setWindowTitle(msg::TituloPrograma);
+    if (Dados)
+        connect(&Dados->Configuracao(), &TConfiguracao::Mudou, this, &TFmPrincipal::mostraTitulo);
     mnuProcessos = menuBar()->addMenu(QStringLiteral("&Processos"));
     mnuAgenda = menuBar()->addMenu(QStringLiteral("&Agenda"));
     mnuClientes = menuBar()->addMenu(QStringLiteral("&Clientes"));
@@ -78,9 +81,18 @@ void TFmPrincipal::AtualizaDireitos()
     mostraData();
 }
 
+// The office's name follows the program's in the caption, from the login on.
+void TFmPrincipal::mostraTitulo()
+{
+    QString escritorio;
+    if (Dados && Sessao->logado())
+        escritorio = Dados->Configuracao().texto(QStringLiteral("NomeCorresp"));
+    setWindowTitle(escritorio.isEmpty() ? msg::TituloPrograma : msg::TituloPrograma + QStringLiteral(" - ") + escritorio);
+}
+
 void TFmPrincipal::mostraData()
 {
-    m_data->setText(QLocale().toString(Relogio::hoje(), QStringLiteral("dddd, d 'de' MMMM 'de' yyyy")));
+    m_data->setText(DiaDaSemana(Relogio::hoje()) + QStringLiteral(", ") + DataPorExtenso(Relogio::hoje()));
 }
 
 bool TFmPrincipal::Login()
@@ -91,11 +103,7 @@ bool TFmPrincipal::Login()
     // The general settings are read at each login.
     if (Sessao->logado() && Sessao->UsuarioAtual != antes) {
         LeConfiguracao(m_db, *Sessao);
-        // The office's name follows the program's in the caption.
-        store::Table config(m_db, QStringLiteral("Config"));
-        config.open();
-        const QString escritorio = config.asString(QStringLiteral("NomeCorresp"));
-        setWindowTitle(escritorio.isEmpty() ? QStringLiteral("Tarvex") : QStringLiteral("Tarvex - ") + escritorio);
+        mostraTitulo();
     }
     AtualizaDireitos();
     return Sessao->logado();

@@ -45,6 +45,7 @@ protected:
 
 private:
     void mostraData();
+    void mostraTitulo();
 
     struct Tela {
         QAction *acao;

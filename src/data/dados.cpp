@@ -39,7 +39,7 @@ template <typename Fn> void ignoraFalha(Table &t, Fn fn)
 
 } // namespace
 
-TDados::TDados(Database &db) : m_db(db)
+TDados::TDados(Database &db) : m_db(db), m_configuracao(std::make_unique<TConfiguracao>(db))
 {
     tblprocesso = std::make_unique<Table>(db, QStringLiteral("Processo"));
     tblProcessoP = std::make_unique<Table>(db, QStringLiteral("Processo"));
@@ -48,7 +48,6 @@ TDados::TDados(Database &db) : m_db(db)
     tblpessoa = std::make_unique<Table>(db, QStringLiteral("Pessoa"));
     Tbl2Agenda = std::make_unique<Table>(db, QStringLiteral("Agenda"));
     tblLogTrans = std::make_unique<Table>(db, QStringLiteral("LogTrans"));
-    TblConfig = std::make_unique<Table>(db, QStringLiteral("Config"));
 
     for (Table *p : {tblprocesso.get(), tblProcessoP.get()}) {
         p->addCalculatedField(QStringLiteral("Corrigido"), store::ColType::Currency);

@@ -10,6 +10,7 @@
 
 #include "store/database.h"
 #include "store/table.h"
+#include "data/configuracao.h"
 
 #include <QDate>
 #include <QStringList>
@@ -27,6 +28,8 @@ public:
     ~TDados();
 
     Database &db() const { return m_db; }
+    // The configuration row (data/configuracao.h).
+    TConfiguracao &Configuracao() const { return *m_configuracao; }
 
     // ---- notices for the user
     // The data module never shows a box: what the user must be told while it
@@ -80,7 +83,6 @@ public:
     std::unique_ptr<Table> tblpessoa;      // client look-ups
     std::unique_ptr<Table> Tbl2Agenda;     // the progress entry being added or changed
     std::unique_ptr<Table> tblLogTrans;    // the audit writer
-    std::unique_ptr<Table> TblConfig;      // the configuration row
 
     // Module state between the events of one write.
     int AcaoLog = 0;
@@ -100,6 +102,7 @@ private:
     void ligaEventosAgenda();
 
     Database &m_db;
+    std::unique_ptr<TConfiguracao> m_configuracao;
     QStringList m_avisos;
 };
 

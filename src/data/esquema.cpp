@@ -64,6 +64,11 @@ TableDef table(const char *name, QList<ColumnDef> columns, QStringList primaryKe
     return t;
 }
 
+// The blank row of a catalog (its name empty: "not informed") is created
+// with the table, under key 0, which no counter or autoincrement ever issues,
+// so start-up finds it instead of inserting it.
+const QList<QStringList> kLinhaBranca = {{"0"}};
+
 // The six catalogs that are a key and a description.
 TableDef descrCatalog(const char *name, const char *key)
 {
@@ -71,7 +76,8 @@ TableDef descrCatalog(const char *name, const char *key)
         name,
         {autoInc(key), text("Descricao", kDescr)},
         {key},
-        {idx("indDescr", {"Descricao"})}
+        {idx("indDescr", {"Descricao"})},
+        kLinhaBranca
     );
 }
 
@@ -281,7 +287,8 @@ Schema buildSchema()
             logical("TelaUsu"), logical("TelaConfig"), logical("Tela12"),
         },
         {"SeqUsuario"},
-        {idx("indNomeUsu", {"Nome"})}
+        {idx("indNomeUsu", {"Nome"})},
+        kLinhaBranca
     );
 
     t << descrCatalog("Area", "SeqArea");
@@ -298,7 +305,8 @@ Schema buildSchema()
             text("Telefone", kPhone), text("Fax", kPhone), memo("Obs"),
         },
         {"SeqForum"},
-        {idx("indNome", {"Nome"})}
+        {idx("indNome", {"Nome"})},
+        kLinhaBranca
     );
 
     t << descrCatalog("Procedim", "SeqProcedimento");
@@ -311,7 +319,8 @@ Schema buildSchema()
             text("Fone1", kPhone), text("Fone2", kPhone), text("Fax", kPhone),
         },
         {"Seqcontrario"},
-        {idx("indNome", {"Nome"})}
+        {idx("indNome", {"Nome"})},
+        kLinhaBranca
     );
 
     t << table(
@@ -321,7 +330,8 @@ Schema buildSchema()
             text("DDDAdv", kDDD), text("FoneAdv", kPhone), text("FaxAdv", kPhone),
         },
         {"SeqAdvContra"},
-        {idx("indNomeAdv", {"NomeAdv"})}
+        {idx("indNomeAdv", {"NomeAdv"})},
+        kLinhaBranca
     );
 
     t << table(
@@ -331,7 +341,8 @@ Schema buildSchema()
             text("Percentual", 1),
         },
         {"SeqIndice"},
-        {idx("indDescrInd", {"Descricao"})}
+        {idx("indDescrInd", {"Descricao"})},
+        kLinhaBranca
     );
 
     t << table(

@@ -47,6 +47,19 @@ QString DataCurta(const QDate &data)
     return data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
+QString DataPorExtenso(const QDate &data)
+{
+    return data.isValid() ? LocaleBr().toString(data, QStringLiteral("d 'de' MMMM 'de' yyyy")) : QString();
+}
+
+QString DiaDaSemana(const QDate &data)
+{
+    QString dia = data.isValid() ? LocaleBr().toString(data, QStringLiteral("dddd")) : QString();
+    if (!dia.isEmpty())
+        dia[0] = dia.at(0).toUpper();
+    return dia;
+}
+
 QString Hora(const QTime &hora)
 {
     return hora.isValid() ? hora.toString(QStringLiteral("HH:mm")) : QString();

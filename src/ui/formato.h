@@ -5,6 +5,7 @@
 //     DuasCasas(1061.106)  -> "1.061,11"
 //     DataCurta(date)      -> "15/05/2024"  ("" for a null date)
 //     Hora(time)           -> "09:30"
+//     DataPorExtenso(date) -> "15 de maio de 2024"
 #pragma once
 
 #include <QDate>
@@ -25,6 +26,10 @@ QString Moeda(double valor);
 QString DuasCasas(double valor);
 QString DataCurta(const QDate &data);
 QString Hora(const QTime &hora);
+// "15 de maio de 2024" ("" for a null date).
+QString DataPorExtenso(const QDate &data);
+// "Quarta-feira", capitalised as a panel shows it.
+QString DiaDaSemana(const QDate &data);
 
 // A day/month/year text ("15/05/2024", "5/5/2024", "15/05/24"). Blank,
 // the blank mask "  /  /    " and anything that is not a real day give a

@@ -1,5 +1,8 @@
-// The busy cursor for long work, restored on every path (errors included).
+// Guards of long work, each restored on every path out (errors included):
+// the busy cursor, and the session's ImpressaoLivre while a report runs.
 #pragma once
+
+#include "data/sessao.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -26,6 +29,19 @@ public:
 
 private:
     bool m_ativo = false;
+};
+
+// Clears ImpressaoLivre for its lifetime (no screen starts another report
+// meanwhile) and gives the previous value back.
+class ImpressaoOcupada {
+public:
+    ImpressaoOcupada() : m_antes(Sessao->ImpressaoLivre) { Sessao->ImpressaoLivre = false; }
+    ~ImpressaoOcupada() { Sessao->ImpressaoLivre = m_antes; }
+    ImpressaoOcupada(const ImpressaoOcupada &) = delete;
+    ImpressaoOcupada &operator=(const ImpressaoOcupada &) = delete;
+
+private:
+    bool m_antes;
 };
 
 } // namespace tvx

@@ -5,7 +5,8 @@
 #include <QApplication>
 #include <QLayout>
 #include <QScreen>
-#include <cmath>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 namespace tvx {
 
@@ -17,64 +18,48 @@ QString Quebras(const QString &texto)
     return s;
 }
 
-namespace {
-
-int escalado(int valor, double razao)
+void TamanhoInicial(QWidget *janela, double fw, double fh, const QRect &area)
 {
-    return int(std::lround(valor * razao));
-}
-
-void escalaFonte(QWidget *w, double razao)
-{
-    QFont f = w->font();
-    if (f.pointSizeF() > 0)
-        f.setPointSizeF(f.pointSizeF() * razao);
-    else if (f.pixelSize() > 0)
-        f.setPixelSize(std::max(1, escalado(f.pixelSize(), razao)));
-    w->setFont(f);
-}
-
-// Fonts and hand-placed children; children in layouts follow their layout.
-void escalaConteudo(QWidget *w, double razao)
-{
-    const bool posicionaFilhos = w->layout() == nullptr;
-    for (QObject *o : w->children()) {
-        auto *filho = qobject_cast<QWidget *>(o);
-        if (!filho || filho->isWindow())
-            continue;
-        if (filho->testAttribute(Qt::WA_SetFont))
-            escalaFonte(filho, razao);
-        if (posicionaFilhos) {
-            const QRect g = filho->geometry();
-            filho->setGeometry(escalado(g.x(), razao), escalado(g.y(), razao), escalado(g.width(), razao),
-                               escalado(g.height(), razao));
-        }
-        escalaConteudo(filho, razao);
-    }
-}
-
-} // namespace
-
-void EscalaTela(QWidget *tela, QSize desenhadaPara, QSize monitor)
-{
-    if (!tela || desenhadaPara.isEmpty() || monitor.isEmpty() || monitor.width() == desenhadaPara.width())
+    if (!janela || area.isEmpty())
         return;
-    if (tela->property("tvxEscalada").toBool())
-        return;
-    tela->setProperty("tvxEscalada", true);
-    const double rw = double(monitor.width()) / desenhadaPara.width();
-    const double rh = double(monitor.height()) / desenhadaPara.height();
-    const QSize antes = tela->size();
-    escalaFonte(tela, rw); // children inherit it unless they set their own
-    escalaConteudo(tela, rw);
-    tela->resize(escalado(antes.width(), rw), escalado(antes.height(), rh));
+    const QSize precisa = janela->layout() ? janela->layout()->totalMinimumSize().expandedTo(janela->sizeHint())
+                                            : janela->sizeHint();
+    QSize tamanho(int(area.width() * fw), int(area.height() * fh));
+    tamanho = tamanho.expandedTo(precisa).boundedTo(area.size());
+    janela->resize(tamanho);
+    // The frame is not known before the window is shown; leave room for it.
+    QRect g(QPoint(), tamanho);
+    g.moveCenter(area.center());
+    g.moveTop(qMax(area.top(), g.top()));
+    g.moveLeft(qMax(area.left(), g.left()));
+    janela->move(g.topLeft());
 }
 
-void EscalaTela(QWidget *tela, QSize desenhadaPara)
+void TamanhoInicial(QWidget *janela, double fw, double fh)
 {
-    const QScreen *screen = tela && tela->screen() ? tela->screen() : QGuiApplication::primaryScreen();
+    const QScreen *screen = janela && janela->screen() ? janela->screen() : QGuiApplication::primaryScreen();
     if (screen)
-        EscalaTela(tela, desenhadaPara, screen->availableGeometry().size());
+        TamanhoInicial(janela, fw, fh, screen->availableGeometry());
+}
+
+void LarguraPorConteudo(QLineEdit *campo, int caracteres)
+{
+    if (!campo)
+        return;
+    const int n = caracteres > 0 ? caracteres : campo->maxLength();
+    const QFontMetrics fm = campo->fontMetrics();
+    const int letra = qMax(fm.horizontalAdvance(QLatin1Char('0')), fm.averageCharWidth());
+    QStyleOptionFrame opcao;
+    opcao.initFrom(campo);
+    const QMargins m = campo->textMargins();
+    const int moldura = campo->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opcao, campo) * 2 + m.left()
+                        + m.right() + letra;
+    if (n <= 0 || n > kLarguraLonga) {
+        campo->setMinimumWidth(letra * 24 + moldura);
+        campo->setSizePolicy(QSizePolicy::Expanding, campo->sizePolicy().verticalPolicy());
+        return;
+    }
+    campo->setFixedWidth(letra * n + moldura);
 }
 
 PainelDica::PainelDica(QWidget *parent) : QPlainTextEdit(parent)

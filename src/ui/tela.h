@@ -1,24 +1,34 @@
-// What every screen shares: scaling to the monitor it was laid out for, the
-// hint panel mmoDica, and "\r" line breaks in shown texts.
+// What every screen shares: its first size on the monitor, the hint panel
+// mmoDica, and "\r" line breaks in shown texts.
+//
+// Screens size from their layouts and the desktop's font; Qt's own high-DPI
+// handling turns that into pixels. Nothing scales a font: a proportion of
+// the available screen may only give a window its first size.
 #pragma once
 
 #include <QDialog>
+#include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QSize>
+#include <QRect>
 
 namespace tvx {
 
 // "\r" in a message is a line break wherever it is shown.
 QString Quebras(const QString &texto);
 
-// Scales a screen laid out on a monitor of `desenhadaPara` to the monitor it
-// is shown on (the available area of the primary screen): nothing when the
-// widths are equal; else the height by the ratio of the heights, the width
-// by the ratio of the widths, and fonts and hand-placed children by the
-// width ratio. A screen is scaled once; calling again does nothing.
-void EscalaTela(QWidget *tela, QSize desenhadaPara);
-// The same against a given monitor size (what the first one measures).
-void EscalaTela(QWidget *tela, QSize desenhadaPara, QSize monitor);
+// The first size of a window: the given fractions of the available area of
+// its screen, never less than what its layout needs nor more than the area,
+// and centred on it.
+void TamanhoInicial(QWidget *janela, double fracaoLargura, double fracaoAltura);
+// The same against a given available area (what the first one measures).
+void TamanhoInicial(QWidget *janela, double fracaoLargura, double fracaoAltura, const QRect &area);
+
+// Text fields of more characters than this take the width the window gives.
+inline constexpr int kLarguraLonga = 40;
+// Gives a line edit the width of what it holds: its maximum length in
+// characters (or the count given), so a CEP, DDD, UF or telephone is no wider
+// than its content; longer fields are left to grow with the window.
+void LarguraPorConteudo(QLineEdit *campo, int caracteres = 0);
 
 // The read-only hint panel of a screen. It follows the session's
 // DicaVisivel: shown when hints are on, hidden when off.
@@ -45,8 +55,11 @@ public:
     explicit Tela(QWidget *parent = nullptr);
 
 protected:
-    // For the constructor of a screen laid out by hand or in Designer.
-    void escala(QSize desenhadaPara) { EscalaTela(this, desenhadaPara); }
+    // For the constructor of a screen: its first size (see TamanhoInicial).
+    void tamanhoInicial(double fracaoLargura, double fracaoAltura)
+    {
+        TamanhoInicial(this, fracaoLargura, fracaoAltura);
+    }
 };
 
 } // namespace tvx

@@ -3,6 +3,7 @@
 // their messages, the audit trail, rights, the blank rows, engine refusals,
 // closing with pending changes and the printed lists.
 #include "data/brancos.h"
+#include "data/inicio.h"
 #include "catalogs/catalogos/catalogos.h"
 #include "catalogs/catalogos/menu.h"
 #include "catalogs/catalogos/relcatalogos.h"
@@ -17,6 +18,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 #include <functional>
@@ -122,8 +124,10 @@ private slots:
     void travaDeOutraEstacao();
     void remocaoDeItemEmUso_data() { umaLinhaPorTela(); }
     void remocaoDeItemEmUso();
-    void linhaBrancaNuncaAlteradaNemRemovida_data() { umaLinhaPorTela(); }
-    void linhaBrancaNuncaAlteradaNemRemovida();
+    void linhaBrancaForaDaLista_data() { umaLinhaPorTela(); }
+    void linhaBrancaForaDaLista();
+    void selecaoSegueLinhaGravada_data() { umaLinhaPorTela(); }
+    void selecaoSegueLinhaGravada();
     void direitos_data() { umaLinhaPorTela(); }
     void direitos();
     void recusaDoMotorComMensagemPropria_data() { umaLinhaPorTela(); }
@@ -132,8 +136,8 @@ private slots:
     void fecharComAlteracaoPendente();
 
     void areaDeUmUsuarioNaoERemovida();
-    void contagem_data();
-    void contagem();
+    void gradeTrocaDeLinhaDuranteEdicao();
+    void bancoNovoSemAvisos();
     void fichaNovoRegistroTomaPadroesDaConfiguracao();
     void impressaoEscolheDestino();
     void relacaoDeAssuntos();
@@ -295,30 +299,105 @@ void TstCatalogos::remocaoDeItemEmUso()
     QCOMPARE(auditoria(*m_db), QStringList{QStringLiteral("Removeu - ") + c.prefixoLog + QStringLiteral("Livre")});
 }
 
-// Removing or renaming the blank row would leave every process pointing at a
-// catalog entry that is not "not informed" any more.
-void TstCatalogos::linhaBrancaNuncaAlteradaNemRemovida()
+// The blank row stands for "not informed" in every process: it is no entry
+// of the catalog, so it is neither listed, counted, changed nor removed.
+void TstCatalogos::linhaBrancaForaDaLista()
 {
     QFETCH(QString, tela);
     auto fm = abre(tela);
     const Catalogo &c = fm->descricao();
-    insere(*m_db, c, QStringLiteral("Outro"));
-    Table &t = fm->tabela();
     const int branco = Sessao->*c.branco;
-    QVERIFY(t.gotoKey({branco}));
+    QCOMPARE(fm->textoPainel(1), QStringLiteral("Total de registros : 0"));
+    QVERIFY(!fm->SBAlterar->isEnabled() && !fm->SBExcluir->isEnabled() && !fm->SBImprimir->isEnabled());
+    QVERIFY(fm->tabela().isEmpty());
 
-    fm->SBAlterarClick();
-    QCOMPARE(t.state(), Table::State::Browse);
-    m_dialogos.responde(Resposta::Sim);
-    fm->SBExcluirClick();
-    // The screens that skip blank rows ignore a removal there; the others say why.
-    const QStringList esperado = c.pulaBranco ? QStringList{TFmCatalogo::MensagemBranco()}
-                                              : QStringList{TFmCatalogo::MensagemBranco(), TFmCatalogo::MensagemBranco()};
-    QCOMPARE(m_dialogos.textos(), esperado);
+    adiciona(*fm, QStringLiteral("Único"));
+    QCOMPARE(fm->textoPainel(1), QStringLiteral("Total de registros : 1"));
+    // One row: nowhere to go.
+    for (QToolButton *b : {fm->SBPrimeiro, fm->SBAnterior, fm->SBProximo, fm->SBUltimo})
+        QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
+    Table &t = fm->tabela();
+    for (t.first(); !t.eof(); t.next())
+        QVERIFY(t.asInteger(c.chave) != branco);
+    if (auto *g = qobject_cast<TFmCatalogoGrade *>(fm.get())) {
+        QCOMPARE(g->DBGrid1->model()->rowCount(), 1);
+        QCOMPARE(g->DBGrid1->currentIndex().row(), 0);
+    } else {
+        auto *f = qobject_cast<TFmCatalogoFicha *>(fm.get());
+        QCOMPARE(f->DBLookupComboBox1->count(), 1);
+        QCOMPARE(f->DBLookupComboBox1->currentText(), QStringLiteral("Único"));
+    }
     Table confere(*m_db, c.tabela);
     confere.open();
     QVERIFY(confere.gotoKey({branco}));
-    QVERIFY(auditoria(*m_db).isEmpty());
+    QVERIFY(m_dialogos.textos().isEmpty());
+}
+
+// After a save the selection rests on the saved row, wherever it sorts.
+void TstCatalogos::selecaoSegueLinhaGravada()
+{
+    QFETCH(QString, tela);
+    auto fm = abre(tela);
+    const Catalogo &c = fm->descricao();
+    for (const char *nome : {"Bravo", "Delta", "Alfa"})
+        adiciona(*fm, QString::fromUtf8(nome));
+    QCOMPARE(fm->tabela().asString(c.campoNome), QStringLiteral("Alfa"));
+    adiciona(*fm, QStringLiteral("Charlie"));
+    QCOMPARE(fm->tabela().asString(c.campoNome), QStringLiteral("Charlie"));
+    QVERIFY(fm->SBPrimeiro->isEnabled() && fm->SBUltimo->isEnabled());
+    if (auto *g = qobject_cast<TFmCatalogoGrade *>(fm.get())) {
+        QCOMPARE(g->DBGrid1->currentIndex().row(), 2);
+        QCOMPARE(g->DBGrid1->currentIndex().data().toString(), QStringLiteral("Charlie"));
+    } else {
+        QCOMPARE(qobject_cast<TFmCatalogoFicha *>(fm.get())->DBLookupComboBox1->currentText(),
+                 QStringLiteral("Charlie"));
+    }
+}
+
+// Another grid row clicked while one is being edited: the edit is saved and
+// the grid moves there; a refused save keeps the edited row selected.
+void TstCatalogos::gradeTrocaDeLinhaDuranteEdicao()
+{
+    TFmRito fm(*m_db);
+    fm.FormActivate();
+    adiciona(fm, QStringLiteral("Especial"));
+    adiciona(fm, QStringLiteral("Ordinário"));
+    fm.SBNovoClick();
+    fm.edtDescricao->setText(QStringLiteral("Sumário"));
+    fm.DBGrid1->setCurrentIndex(fm.DBGrid1->model()->index(0, 0));
+    QCOMPARE(fm.tblRito.state(), Table::State::Browse);
+    QCOMPARE(fm.tblRito.asString(QStringLiteral("Descricao")), QStringLiteral("Especial"));
+    QCOMPARE(nomes(*m_db, kCatRito).size(), 3);
+
+    fm.SBAlterarClick();
+    fm.edtDescricao->setText(QStringLiteral("Ordinário")); // taken
+    fm.DBGrid1->setCurrentIndex(fm.DBGrid1->model()->index(2, 0));
+    QCOMPARE(fm.tblRito.state(), Table::State::Edit);
+    QCOMPARE(fm.DBGrid1->currentIndex().row(), 0);
+    QCOMPARE(m_dialogos.textos(), QStringList{kCatRito.msgDuplicado});
+}
+
+// A new database holds the blank rows from its creation: start-up finds
+// them and says nothing; a row missing from an existing database is
+// created with its notice.
+void TstCatalogos::bancoNovoSemAvisos()
+{
+    TestDatabase novo;
+    auto db = novo.workstation();
+    Dados = nullptr;
+    {
+        Inicio inicio(*db);
+        QCOMPARE(inicio.avisos(), QStringList());
+        QCOMPARE(Sessao->BrancoArea, 0);
+        QCOMPARE(Sessao->BrancoUsuario, 0);
+        QCOMPARE(Sessao->BrancoIndice, 0.0);
+    }
+    db->exec(QStringLiteral("DELETE FROM Area"));
+    {
+        Inicio inicio(*db);
+        QCOMPARE(inicio.avisos(), QStringList{QStringLiteral("Inserindo registro em AREA!")});
+    }
+    Dados = m_dados.get();
 }
 
 void TstCatalogos::direitos()
@@ -439,41 +518,6 @@ void TstCatalogos::areaDeUmUsuarioNaoERemovida()
     QCOMPARE(nomes(*m_db, kCatArea), QStringList{QStringLiteral("Trabalhista")});
 }
 
-void TstCatalogos::contagem_data()
-{
-    QTest::addColumn<QString>("tela");
-    QTest::addColumn<int>("soBranca");
-    QTest::addColumn<int>("comUma");
-    // The grid catalogs count their blank row; the two party catalogs do not.
-    QTest::newRow("assuntos") << QStringLiteral("TFmAssuntos") << 1 << 2;
-    QTest::newRow("fórum") << QStringLiteral("TFmForum") << 1 << 2;
-    QTest::newRow("partes") << QStringLiteral("TFmPContra") << 0 << 1;
-    QTest::newRow("advogados") << QStringLiteral("TFmAdvContra") << 0 << 1;
-}
-
-void TstCatalogos::contagem()
-{
-    QFETCH(QString, tela);
-    QFETCH(int, soBranca);
-    QFETCH(int, comUma);
-    {
-        auto fm = abre(tela);
-        QCOMPARE(fm->textoPainel(1), QStringLiteral("Total de registros : %1").arg(soBranca));
-        QCOMPARE(fm->textoPainel(0), QStringLiteral("Consultando ..."));
-        const bool algo = soBranca > 0;
-        QCOMPARE(fm->SBAlterar->isEnabled(), algo);
-        QCOMPARE(fm->SBExcluir->isEnabled(), algo);
-        QCOMPARE(fm->SBImprimir->isEnabled(), algo);
-        QVERIFY(fm->SBNovo->isEnabled());
-        adiciona(*fm, QStringLiteral("Primeira"));
-        QCOMPARE(fm->textoPainel(1), QStringLiteral("Total de registros : %1").arg(comUma));
-    }
-    // The party screens never rest on the blank row, which sorts first.
-    auto fm = abre(tela);
-    if (fm->descricao().pulaBranco)
-        QCOMPARE(fm->tabela().asString(fm->descricao().campoNome), QStringLiteral("Primeira"));
-}
-
 void TstCatalogos::fichaNovoRegistroTomaPadroesDaConfiguracao()
 {
     m_db->exec(QStringLiteral("DELETE FROM Config"));
@@ -498,6 +542,7 @@ void TstCatalogos::fichaNovoRegistroTomaPadroesDaConfiguracao()
 
 void TstCatalogos::impressaoEscolheDestino()
 {
+    insere(*m_db, kCatRito, QStringLiteral("Sumário"));
     TFmRito fm(*m_db);
     fm.FormActivate();
     bool livreDurante = true;
@@ -565,6 +610,7 @@ void TstCatalogos::menuAbreCadaTelaComSeuDireito()
     for (const ItemCatalogo &i : itens)
         QVERIFY(i.direito());
 
+    RegistraTelasCatalogos();
     itens.at(0).abre(nullptr);
     QCOMPARE(m_dialogos.mostrados().last().texto, QStringLiteral("tvx::TFmAssuntos"));
 }

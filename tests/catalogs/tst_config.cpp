@@ -161,7 +161,7 @@ void TstConfig::officeNameTrimmedIntoRodape()
     QCOMPARE(auditoria(), QStringList{QStringLiteral("Ana|Alterou - Configuração do Sistema|2")});
     QVERIFY(!tela->Table1->isEditing());
     QVERIFY(!tela->Modificado());
-    QCOMPARE(tela->StatusPanel0->text(), QStringLiteral("Consultando ..."));
+    QCOMPARE(tela->textoPainel(0), QStringLiteral("Consultando ..."));
     QCOMPARE(tela->mmoNome->toPlainText(), QStringLiteral("Silva & Souza Advogados"));
     QVERIFY(m_dialogos.textos().isEmpty());
 }

@@ -594,16 +594,11 @@ void TstDados::startupSeedsBlankRowsOnce()
     {
         Inicio inicio(*db);
         QVERIFY(Dados && DadosRl);
-        QCOMPARE(inicio.avisos(),
-                 QStringList({"Inserindo registro em AREA!", "Inserindo registro em ASSUNTO!",
-                              "Inserindo registro em FORUM!", "Inserindo registro em PROCED!",
-                              "Inserindo registro em RITO!", "Inserindo registro em NATUREZA!",
-                              "Inserindo registro em VARA!", "Inserindo registro em CONTRA!",
-                              "Inserindo registro em ADVCONTRA!", "Inserindo registro em INDICE!",
-                              "Inserindo registro em USUARIO!"}));
+        // The blank rows come with the new database: nothing to insert or tell.
+        QCOMPARE(inicio.avisos(), QStringList());
         QCOMPARE(Sessao->UsuarioAtual, -1);
         QCOMPARE(Sessao->BrancoIndice, 0.0);
-        QVERIFY(Sessao->BrancoArea > 0);
+        QCOMPARE(Sessao->BrancoArea, 0);
         QCOMPARE(Sessao->IndiceDefault, 0.0);
         QCOMPARE(Sessao->LimiteAtalhos, 10);
         QCOMPARE(contaLinhas(*db, QStringLiteral("SELECT 1 FROM Config")), 1);

@@ -14,6 +14,7 @@
 #include "store/query.h"
 #include "store/table.h"
 #include "testdb.h"
+#include "ui/formato.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -636,7 +637,7 @@ void TstAjudantes::processDetail()
     MostraDetalheProcesso(nullptr, seq);
     QCOMPARE(m_dialogos.textos(), QStringList{QStringLiteral("tvx::TFmDetalhe")});
     QCOMPARE(lido, (QStringList{rotulo, arquivado, QStringLiteral("0001/24"), QStringLiteral("Cível"),
-                                QLocale(QLocale::Portuguese, QLocale::Brazil).toCurrencyString(1500.0)}));
+                                Moeda(1500.0)}));
 }
 
 int main(int argc, char **argv)

@@ -1,4 +1,4 @@
-// The screen toolkit: display formats, icons, the hint panel, scaling, the
+// The screen toolkit: display formats, icons, the hint panel, window sizes, the
 // lazy grid model and the field binder.
 #include "data/sessao.h"
 #include "store/query.h"
@@ -24,6 +24,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 using namespace tvx;
 using namespace tvx::store;
@@ -65,8 +66,9 @@ private slots:
     void parseValue();
     void everyGlyphPaintsWithoutResources();
     void hintPanelFollowsSession();
-    void scaling_data();
-    void scaling();
+    void firstSize_data();
+    void firstSize();
+    void fieldWidthsFollowContent();
 
     void gridReadsOnlyWhatIsShown();
     void gridFollowsOrderAndFilter();
@@ -127,7 +129,7 @@ void TstWidgets::criaAreas()
         return a.asInteger(QStringLiteral("SeqArea"));
     };
     m_areaTrabalhista = nova(QStringLiteral("Trabalhista"));
-    m_areaBranca = nova(QStringLiteral(" ")); // the catalog's blank row
+    m_areaBranca = 0; // the catalog's blank row, created with the database
     m_areaCivel = nova(QStringLiteral("Cível"));
 }
 
@@ -277,38 +279,58 @@ void TstWidgets::hintPanelFollowsSession()
     QVERIFY(outro->isVisible());
 }
 
-void TstWidgets::scaling_data()
+void TstWidgets::firstSize_data()
 {
-    QTest::addColumn<QSize>("monitor");
+    QTest::addColumn<QRect>("area");
     QTest::addColumn<QSize>("tamanho");
-    QTest::addColumn<QRect>("filho");
-    QTest::addColumn<double>("fonte");
-    // Laid out on 800x600: a 400x300 screen with a child at (10,20) 100x30, 10 pt.
-    QTest::newRow("mesma largura") << QSize(800, 1000) << QSize(400, 300) << QRect(10, 20, 100, 30) << 10.0;
-    QTest::newRow("maior") << QSize(1024, 768) << QSize(512, 384) << QRect(13, 26, 128, 38) << 12.8;
-    QTest::newRow("alturas diferentes") << QSize(1200, 600) << QSize(600, 300) << QRect(15, 30, 150, 45) << 15.0;
-    QTest::newRow("menor") << QSize(640, 480) << QSize(320, 240) << QRect(8, 16, 80, 24) << 8.0;
+    // A window asking for 40 % x 50 % of the area, whose layout needs 500x300.
+    QTest::newRow("1366x768") << QRect(0, 0, 1366, 728) << QSize(546, 364);
+    QTest::newRow("1920x1080") << QRect(0, 0, 1920, 1040) << QSize(768, 520);
+    // 3840x2160 at a device pixel ratio of 2 is 1920x1080 in Qt's units.
+    QTest::newRow("3840x2160 @2") << QRect(0, 0, 1920, 1080) << QSize(768, 540);
+    // Never smaller than the layout needs, never larger than the area.
+    QTest::newRow("800x600") << QRect(0, 0, 800, 600) << QSize(500, 300);
+    QTest::newRow("tiny") << QRect(0, 0, 400, 250) << QSize(400, 250);
 }
 
-void TstWidgets::scaling()
+void TstWidgets::firstSize()
 {
-    QFETCH(QSize, monitor);
+    QFETCH(QRect, area);
     QFETCH(QSize, tamanho);
-    QFETCH(QRect, filho);
-    QFETCH(double, fonte);
     QWidget tela;
-    QFont f = tela.font();
-    f.setPointSizeF(10);
-    tela.setFont(f);
-    tela.resize(400, 300);
-    auto *botao = new QToolButton(&tela);
-    botao->setGeometry(10, 20, 100, 30);
-    EscalaTela(&tela, QSize(800, 600), monitor);
+    const double fonte = tela.font().pointSizeF();
+    auto *layout = new QVBoxLayout(&tela);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *corpo = new QWidget(&tela);
+    corpo->setMinimumSize(500, 300);
+    layout->addWidget(corpo);
+    TamanhoInicial(&tela, 0.4, 0.5, area);
     QCOMPARE(tela.size(), tamanho);
-    QCOMPARE(botao->geometry(), filho);
-    QCOMPARE(botao->font().pointSizeF(), fonte);
-    EscalaTela(&tela, QSize(800, 600), monitor); // once only
-    QCOMPARE(tela.size(), tamanho);
+    QVERIFY(area.contains(QRect(tela.pos(), tela.size())));
+    // The size comes from the layout and the screen; fonts stay the desktop's.
+    QCOMPARE(tela.font().pointSizeF(), fonte);
+    QCOMPARE(corpo->font().pointSizeF(), fonte);
+}
+
+void TstWidgets::fieldWidthsFollowContent()
+{
+    QWidget tela;
+    auto *cep = new QLineEdit(&tela);
+    cep->setMaxLength(9);
+    auto *uf = new QLineEdit(&tela);
+    uf->setMaxLength(2);
+    auto *nome = new QLineEdit(&tela);
+    nome->setMaxLength(60);
+    for (QLineEdit *e : {cep, uf, nome})
+        LarguraPorConteudo(e);
+    const int digito = cep->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    QVERIFY(cep->maximumWidth() >= digito * 9);
+    QVERIFY(cep->maximumWidth() < digito * 16);
+    QVERIFY(uf->maximumWidth() < cep->maximumWidth());
+    // A long field grows with the window.
+    QCOMPARE(nome->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+    QVERIFY(nome->maximumWidth() > 10000);
+    QVERIFY(nome->minimumWidth() > cep->maximumWidth());
 }
 
 // ---- grid model --------------------------------------------------------------------

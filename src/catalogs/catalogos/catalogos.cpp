@@ -5,6 +5,8 @@
 
 namespace tvx {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 template <typename Relatorio> std::unique_ptr<TFRlBase> cria(store::Database &db)
@@ -12,131 +14,156 @@ template <typename Relatorio> std::unique_ptr<TFRlBase> cria(store::Database &db
     return std::make_unique<Relatorio>(db);
 }
 
-const QString kDescricao = QStringLiteral("Descricao");
-const QString kIndDescr = QStringLiteral("indDescr");
-const QString kIndNome = QStringLiteral("indNome");
-
-QString usadoPorProcesso(const char *inicio)
+QString usadoPorProcesso(const QString &inicio)
 {
-    return QString::fromUtf8(inicio) + QStringLiteral(" por algum processo cadastrado. ");
+    return inicio + u" por algum processo cadastrado. "_s;
 }
 
-const CampoCatalogo kCidade{QStringLiteral("Cidade"), QStringLiteral("Cidade"), TipoCampo::Linha,
-                            QStringLiteral("CidadeDefault")};
-const CampoCatalogo kUF{QStringLiteral("UF"), QStringLiteral("UF"), TipoCampo::Estado, QStringLiteral("UFDefault")};
-const CampoCatalogo kDDD{QStringLiteral("DDD"), QStringLiteral("DDD"), TipoCampo::Linha, QStringLiteral("DDDDefault")};
+const CampoCatalogo kCidade{.campo = u"Cidade"_s, .rotulo = u"Cidade"_s, .padraoConfig = u"CidadeDefault"_s};
+const CampoCatalogo kUF{.campo = u"UF"_s, .rotulo = u"UF"_s, .tipo = TipoCampo::Estado, .padraoConfig = u"UFDefault"_s};
+const CampoCatalogo kDDD{.campo = u"DDD"_s, .rotulo = u"DDD"_s, .padraoConfig = u"DDDDefault"_s};
 
-CampoCatalogo campo(const char *nome, const char *rotulo)
+CampoCatalogo campo(const QString &nome, const QString &rotulo)
 {
-    return {QString::fromUtf8(nome), QString::fromUtf8(rotulo), TipoCampo::Linha, {}};
+    return {.campo = nome, .rotulo = rotulo};
 }
 
 } // namespace
 
-// clang-format off
 const Catalogo kCatAssunto{
-    QStringLiteral("Assunto"), QStringLiteral("SeqAssunto"), kDescricao, kIndDescr,
-    QStringLiteral("Assuntos"), QStringLiteral("Descrição"), QStringLiteral("O"), QStringLiteral("assunto"),
-    QStringLiteral("Assunto - "),
-    QStringLiteral("Informe os diversos tipos de Assuntos de seus processos. Exemplo: Adicional de insalubridade, "
-                   "Cheque sem fundo, Isenção de ICMS, etc."),
-    QStringLiteral("Assunto já cadastrado."), QStringLiteral("Entre com a descrição do Assunto."),
-    usadoPorProcesso("Este Assunto não será removido, pois está sendo utilizado"),
-    QStringLiteral("SeqAssunto"), {}, &TSessao::BrancoAssunto, false, {}, cria<TFRlAssu>};
+    .tabela = u"Assunto"_s, .chave = u"SeqAssunto"_s, .campoNome = u"Descricao"_s, .indiceNome = u"indDescr"_s,
+    .titulo = u"Assuntos"_s, .rotuloNome = u"Descrição"_s, .artigo = u"O"_s, .substantivo = u"assunto"_s,
+    .prefixoLog = u"Assunto - "_s,
+    .dica = u"Informe os diversos tipos de Assuntos de seus processos. Exemplo: Adicional de insalubridade, "
+            "Cheque sem fundo, Isenção de ICMS, etc."_s,
+    .msgDuplicado = u"Assunto já cadastrado."_s,
+    .msgVazio = u"Entre com a descrição do Assunto."_s,
+    .msgEmUso = usadoPorProcesso(u"Este Assunto não será removido, pois está sendo utilizado"_s),
+    .colunaProcesso = u"SeqAssunto"_s,
+    .branco = &TSessao::BrancoAssunto,
+    .relatorio = cria<TFRlAssu>,
+};
 
 const Catalogo kCatNatureza{
-    QStringLiteral("Natureza"), QStringLiteral("SeqNatureza"), kDescricao, kIndDescr,
-    QStringLiteral("Naturezas"), QStringLiteral("Descrição"), QStringLiteral("A"), QStringLiteral("natureza"),
-    QStringLiteral("Natureza - "),
-    QStringLiteral("Informe as diversos Naturezas de seus processos. Exemplo: Arrolamento, Inventário, Mandado de "
-                   "segurança, etc."),
-    QStringLiteral("Natureza já cadastrada."), QStringLiteral("Entre com a descrição da Natureza."),
-    usadoPorProcesso("Esta Natureza não será removida, pois está sendo utilizada"),
-    QStringLiteral("SeqNatureza"), {}, &TSessao::BrancoNatureza, false, {}, cria<TFRlNatu>};
+    .tabela = u"Natureza"_s, .chave = u"SeqNatureza"_s, .campoNome = u"Descricao"_s, .indiceNome = u"indDescr"_s,
+    .titulo = u"Naturezas"_s, .rotuloNome = u"Descrição"_s, .artigo = u"A"_s, .substantivo = u"natureza"_s,
+    .prefixoLog = u"Natureza - "_s,
+    .dica = u"Informe as diversos Naturezas de seus processos. Exemplo: Arrolamento, Inventário, Mandado de "
+            "segurança, etc."_s,
+    .msgDuplicado = u"Natureza já cadastrada."_s,
+    .msgVazio = u"Entre com a descrição da Natureza."_s,
+    .msgEmUso = usadoPorProcesso(u"Esta Natureza não será removida, pois está sendo utilizada"_s),
+    .colunaProcesso = u"SeqNatureza"_s,
+    .branco = &TSessao::BrancoNatureza,
+    .relatorio = cria<TFRlNatu>,
+};
 
 const Catalogo kCatRito{
-    QStringLiteral("Rito"), QStringLiteral("SeqRito"), kDescricao, kIndDescr,
-    QStringLiteral("Ritos"), QStringLiteral("Descrição"), QStringLiteral("O"), QStringLiteral("rito"),
-    QStringLiteral("Rito - "),
-    QStringLiteral("Informe os diversos tipos de Ritos de seus processos. Exemplo: Especial, Ordinário, Sumário, etc."),
-    QStringLiteral("Rito já cadastrado."), QStringLiteral("Entre com o Rito."),
-    usadoPorProcesso("Este Rito não será removido, pois está sendo utilizado"),
-    QStringLiteral("SeqRito"), {}, &TSessao::BrancoRito, false, {}, cria<TFRlRito>};
+    .tabela = u"Rito"_s, .chave = u"SeqRito"_s, .campoNome = u"Descricao"_s, .indiceNome = u"indDescr"_s,
+    .titulo = u"Ritos"_s, .rotuloNome = u"Descrição"_s, .artigo = u"O"_s, .substantivo = u"rito"_s,
+    .prefixoLog = u"Rito - "_s,
+    .dica = u"Informe os diversos tipos de Ritos de seus processos. Exemplo: Especial, Ordinário, Sumário, etc."_s,
+    .msgDuplicado = u"Rito já cadastrado."_s,
+    .msgVazio = u"Entre com o Rito."_s,
+    .msgEmUso = usadoPorProcesso(u"Este Rito não será removido, pois está sendo utilizado"_s),
+    .colunaProcesso = u"SeqRito"_s,
+    .branco = &TSessao::BrancoRito,
+    .relatorio = cria<TFRlRito>,
+};
 
 const Catalogo kCatVara{
-    QStringLiteral("Vara"), QStringLiteral("SeqVara"), kDescricao, kIndDescr,
-    QStringLiteral("Varas"), QStringLiteral("Descrição"), QStringLiteral("A"), QStringLiteral("vara"),
-    QStringLiteral("Vara - "),
-    QStringLiteral("Informe as diversas Varas de seus processos. Exemplo: 1a. Cível, 6a. Fazenda Pública, 25a. J.C.J., "
-                   "etc."),
-    QStringLiteral("Vara já cadastrada."), QStringLiteral("Entre com a Vara."),
-    usadoPorProcesso("Esta Vara não será removida, pois está sendo utilizada"),
-    QStringLiteral("SeqVara"), {}, &TSessao::BrancoVara, false, {}, cria<TFRlVara>};
+    .tabela = u"Vara"_s, .chave = u"SeqVara"_s, .campoNome = u"Descricao"_s, .indiceNome = u"indDescr"_s,
+    .titulo = u"Varas"_s, .rotuloNome = u"Descrição"_s, .artigo = u"A"_s, .substantivo = u"vara"_s,
+    .prefixoLog = u"Vara - "_s,
+    .dica = u"Informe as diversas Varas de seus processos. Exemplo: 1a. Cível, 6a. Fazenda Pública, 25a. J.C.J., "
+            "etc."_s,
+    .msgDuplicado = u"Vara já cadastrada."_s,
+    .msgVazio = u"Entre com a Vara."_s,
+    .msgEmUso = usadoPorProcesso(u"Esta Vara não será removida, pois está sendo utilizada"_s),
+    .colunaProcesso = u"SeqVara"_s,
+    .branco = &TSessao::BrancoVara,
+    .relatorio = cria<TFRlVara>,
+};
 
 // Procedures are referred to by progress entries, not by processes.
 const Catalogo kCatProced{
-    QStringLiteral("Procedim"), QStringLiteral("SeqProcedimento"), kDescricao, kIndDescr,
-    QStringLiteral("Procedimentos"), QStringLiteral("Descrição"), QStringLiteral("O"), QStringLiteral("procedimento"),
-    QStringLiteral("Procedimento - "),
-    QStringLiteral("Informe os diversos tipos de Procedimentos utilizados durante o Andamento de um processo. Exemplo: "
-                   "Citação por edital, Distribuída a petição inicial, Enviado ao TST, etc."),
-    QStringLiteral("Procedimento já cadastrado."), QStringLiteral("Entre com a descrição do Procedimento."),
-    QStringLiteral("Este Procedimento não será removido, pois está sendo utilizado por algum andamento de processo. "),
-    {},
-    {{QStringLiteral("Agenda"), QStringLiteral("SeqProcedi"),
-      QStringLiteral("Este Procedimento não será removido, pois está sendo utilizado por algum andamento de processo. ")}},
-    &TSessao::BrancoProcedimento, false, {}, cria<TFRlProcedimento>};
+    .tabela = u"Procedim"_s, .chave = u"SeqProcedimento"_s, .campoNome = u"Descricao"_s,
+    .indiceNome = u"indDescr"_s, .titulo = u"Procedimentos"_s, .rotuloNome = u"Descrição"_s, .artigo = u"O"_s,
+    .substantivo = u"procedimento"_s, .prefixoLog = u"Procedimento - "_s,
+    .dica = u"Informe os diversos tipos de Procedimentos utilizados durante o Andamento de um processo. Exemplo: "
+            "Citação por edital, Distribuída a petição inicial, Enviado ao TST, etc."_s,
+    .msgDuplicado = u"Procedimento já cadastrado."_s,
+    .msgVazio = u"Entre com a descrição do Procedimento."_s,
+    .msgEmUso = u"Este Procedimento não será removido, pois está sendo utilizado por algum andamento de processo. "_s,
+    .referencias = {{.tabela = u"Agenda"_s, .coluna = u"SeqProcedi"_s,
+                     .mensagem = u"Este Procedimento não será removido, pois está sendo utilizado por algum "
+                                 "andamento de processo. "_s}},
+    .branco = &TSessao::BrancoProcedimento,
+    .relatorio = cria<TFRlProcedimento>,
+};
 
 // An area is also the working area of users.
 const Catalogo kCatArea{
-    QStringLiteral("Area"), QStringLiteral("SeqArea"), kDescricao, kIndDescr,
-    QStringLiteral("Áreas"), QStringLiteral("Descrição"), QStringLiteral("A"), QStringLiteral("área"),
-    QStringLiteral("Área - "),
-    QStringLiteral("Informe as diversas Áreas de seus processos. Exemplo: Cível, Trabalhista, Criminal, Tributária, etc."),
-    QStringLiteral("Área já cadastrada."), QStringLiteral("Entre com a descrição da Área."),
-    usadoPorProcesso("Esta Área não será removida, pois está sendo utilizada"),
-    QStringLiteral("SeqArea"),
-    {{QStringLiteral("Usuario"), QStringLiteral("SeqArea"),
-      QStringLiteral("Existe algum advogado cadastrado nesta Área, \rportanto ela não será removida.")}},
-    &TSessao::BrancoArea, false, {}, cria<TFRlArea>};
+    .tabela = u"Area"_s, .chave = u"SeqArea"_s, .campoNome = u"Descricao"_s, .indiceNome = u"indDescr"_s,
+    .titulo = u"Áreas"_s, .rotuloNome = u"Descrição"_s, .artigo = u"A"_s, .substantivo = u"área"_s,
+    .prefixoLog = u"Área - "_s,
+    .dica = u"Informe as diversas Áreas de seus processos. Exemplo: Cível, Trabalhista, Criminal, Tributária, etc."_s,
+    .msgDuplicado = u"Área já cadastrada."_s,
+    .msgVazio = u"Entre com a descrição da Área."_s,
+    .msgEmUso = usadoPorProcesso(u"Esta Área não será removida, pois está sendo utilizada"_s),
+    .colunaProcesso = u"SeqArea"_s,
+    .referencias = {{.tabela = u"Usuario"_s, .coluna = u"SeqArea"_s,
+                     .mensagem = u"Existe algum advogado cadastrado nesta Área, \rportanto ela não será removida."_s}},
+    .branco = &TSessao::BrancoArea,
+    .relatorio = cria<TFRlArea>,
+};
 
 const Catalogo kCatForum{
-    QStringLiteral("Forum"), QStringLiteral("SeqForum"), QStringLiteral("Nome"), kIndNome,
-    QStringLiteral("Fóruns"), QStringLiteral("Nome"), QStringLiteral("O"), QStringLiteral("fórum"),
-    QStringLiteral("Fórum - "),
-    QStringLiteral("Informe os diversos Fóruns de seus processos. Exemplo: Central - João Mendes, Guarulhos, etc."),
-    QStringLiteral("Fórum já cadastrado."), QStringLiteral("Entre com o nome do Fórum."),
-    usadoPorProcesso("Este Fórum não será removido, pois está sendo utilizado"),
-    QStringLiteral("SeqForum"), {}, &TSessao::BrancoForum, false,
-    {campo("Endereco", "Endereço"), kCidade, kUF, campo("CEP", "CEP"), kDDD, campo("Telefone", "Telefone"),
-     campo("Fax", "Fax"), {QStringLiteral("Obs"), QStringLiteral("Observações"), TipoCampo::Memo, {}}},
-    cria<TFRlForum>};
+    .tabela = u"Forum"_s, .chave = u"SeqForum"_s, .campoNome = u"Nome"_s, .indiceNome = u"indNome"_s,
+    .titulo = u"Fóruns"_s, .rotuloNome = u"Nome"_s, .artigo = u"O"_s, .substantivo = u"fórum"_s,
+    .prefixoLog = u"Fórum - "_s,
+    .dica = u"Informe os diversos Fóruns de seus processos. Exemplo: Central - João Mendes, Guarulhos, etc."_s,
+    .msgDuplicado = u"Fórum já cadastrado."_s,
+    .msgVazio = u"Entre com o nome do Fórum."_s,
+    .msgEmUso = usadoPorProcesso(u"Este Fórum não será removido, pois está sendo utilizado"_s),
+    .colunaProcesso = u"SeqForum"_s,
+    .branco = &TSessao::BrancoForum,
+    .campos = {campo(u"Endereco"_s, u"Endereço"_s), kCidade, kUF, campo(u"CEP"_s, u"CEP"_s), kDDD,
+               campo(u"Telefone"_s, u"Telefone"_s), campo(u"Fax"_s, u"Fax"_s),
+               {.campo = u"Obs"_s, .rotulo = u"Observações"_s, .tipo = TipoCampo::Memo}},
+    .relatorio = cria<TFRlForum>,
+};
 
 const Catalogo kCatAdvContra{
-    QStringLiteral("AdvContr"), QStringLiteral("SeqAdvContra"), QStringLiteral("NomeAdv"), QStringLiteral("indNomeAdv"),
-    QStringLiteral("Advogados da Parte Contrária"), QStringLiteral("Nome"), QStringLiteral("O"),
-    QStringLiteral("advogado"), QStringLiteral("Adv. da Parte Contrária - "),
-    QStringLiteral("Informe os Advogados que irão representar as partes contrárias dos processos de seus clientes."),
-    QStringLiteral("Advogado já cadastrado."), QStringLiteral("Entre com o nome do Advogado."),
-    usadoPorProcesso("Este Advogado não será removido, pois está sendo utilizado"),
-    QStringLiteral("SeqAdvContraria"), {}, &TSessao::BrancoAdvContraria, true,
-    {campo("OABAdv", "OAB"), {QStringLiteral("DDDAdv"), QStringLiteral("DDD"), TipoCampo::Linha,
-                              QStringLiteral("DDDDefault")},
-     campo("FoneAdv", "Telefone"), campo("FaxAdv", "Fax")},
-    cria<TFRlAdv>};
+    .tabela = u"AdvContr"_s, .chave = u"SeqAdvContra"_s, .campoNome = u"NomeAdv"_s, .indiceNome = u"indNomeAdv"_s,
+    .titulo = u"Advogados da Parte Contrária"_s, .rotuloNome = u"Nome"_s, .artigo = u"O"_s,
+    .substantivo = u"advogado"_s, .prefixoLog = u"Adv. da Parte Contrária - "_s,
+    .dica = u"Informe os Advogados que irão representar as partes contrárias dos processos de seus clientes."_s,
+    .msgDuplicado = u"Advogado já cadastrado."_s,
+    .msgVazio = u"Entre com o nome do Advogado."_s,
+    .msgEmUso = usadoPorProcesso(u"Este Advogado não será removido, pois está sendo utilizado"_s),
+    .colunaProcesso = u"SeqAdvContraria"_s,
+    .branco = &TSessao::BrancoAdvContraria,
+    .campos = {campo(u"OABAdv"_s, u"OAB"_s),
+               {.campo = u"DDDAdv"_s, .rotulo = u"DDD"_s, .padraoConfig = u"DDDDefault"_s},
+               campo(u"FoneAdv"_s, u"Telefone"_s), campo(u"FaxAdv"_s, u"Fax"_s)},
+    .relatorio = cria<TFRlAdv>,
+};
 
 const Catalogo kCatPContra{
-    QStringLiteral("contra"), QStringLiteral("Seqcontrario"), QStringLiteral("Nome"), kIndNome,
-    QStringLiteral("Partes Contrárias"), QStringLiteral("Nome"), QStringLiteral("A"), QStringLiteral("parte contrária"),
-    QStringLiteral("Parte Contrária - "),
-    QStringLiteral("Informe as Partes Contrárias dos processos de seus clientes."),
-    QStringLiteral("Parte Contrária já cadastrada."), QStringLiteral("Entre com o nome da Parte Contrária."),
-    usadoPorProcesso("Esta Parte Contrária não será removida, pois está sendo utilizada"),
-    QStringLiteral("SeqContraria"), {}, &TSessao::BrancoContraria, true,
-    {campo("Endereco", "Endereço"), kCidade, kUF, campo("CEP", "CEP"), kDDD, campo("Fone1", "Telefone 1"),
-     campo("Fone2", "Telefone 2"), campo("Fax", "Fax")},
-    cria<TFRlContra>};
-// clang-format on
+    .tabela = u"contra"_s, .chave = u"Seqcontrario"_s, .campoNome = u"Nome"_s, .indiceNome = u"indNome"_s,
+    .titulo = u"Partes Contrárias"_s, .rotuloNome = u"Nome"_s, .artigo = u"A"_s, .substantivo = u"parte contrária"_s,
+    .prefixoLog = u"Parte Contrária - "_s,
+    .dica = u"Informe as Partes Contrárias dos processos de seus clientes."_s,
+    .msgDuplicado = u"Parte Contrária já cadastrada."_s,
+    .msgVazio = u"Entre com o nome da Parte Contrária."_s,
+    .msgEmUso = usadoPorProcesso(u"Esta Parte Contrária não será removida, pois está sendo utilizada"_s),
+    .colunaProcesso = u"SeqContraria"_s,
+    .branco = &TSessao::BrancoContraria,
+    .campos = {campo(u"Endereco"_s, u"Endereço"_s), kCidade, kUF, campo(u"CEP"_s, u"CEP"_s), kDDD,
+               campo(u"Fone1"_s, u"Telefone 1"_s), campo(u"Fone2"_s, u"Telefone 2"_s), campo(u"Fax"_s, u"Fax"_s)},
+    .relatorio = cria<TFRlContra>,
+};
 
 TFmAssuntos::TFmAssuntos(store::Database &db, QWidget *parent)
     : TFmCatalogoGrade(db, kCatAssunto, parent), tblAssunto(tabela())

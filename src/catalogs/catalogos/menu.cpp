@@ -1,20 +1,22 @@
 #include "catalogs/catalogos/menu.h"
 
 #include "catalogs/catalogos/catalogos.h"
+#include "catalogs/config/fmconfig.h"
 #include "data/dados.h"
-#include "ui/dialogos.h"
 #include "data/sessao.h"
+#include "ui/abretela.h"
 
 namespace tvx {
 
 namespace {
 
-template <typename Tela> std::function<void(QWidget *)> abre()
+template <typename Tela> void registra(const char *nome)
 {
-    return [](QWidget *dono) {
-        Tela tela(Dados->db(), dono);
-        dialogos().abreTela(tela);
-    };
+    RegistraTela(QString::fromLatin1(nome), [](QWidget *dono) -> std::unique_ptr<QDialog> {
+        if (!Dados)
+            return nullptr;
+        return std::make_unique<Tela>(Dados->db(), dono);
+    });
 }
 
 // A supervisor opens every screen.
@@ -23,22 +25,45 @@ std::function<bool()> direito(bool TSessao::*tela)
     return [tela] { return Sessao->pode(Sessao->*tela); };
 }
 
+ItemCatalogo item(const char *texto, const char *tela, bool TSessao::*direitoTela)
+{
+    const QString nome = QString::fromLatin1(tela);
+    return {.texto = QString::fromUtf8(texto),
+            .tela = nome,
+            .direito = direito(direitoTela),
+            .abre = [nome](QWidget *dono) { AbreTela(nome, dono); }};
+}
+
 } // namespace
+
+void RegistraTelasCatalogos()
+{
+    registra<TFmAssuntos>("TFmAssuntos");
+    registra<TFmNatureza>("TFmNatureza");
+    registra<TFmRito>("TFmRito");
+    registra<TFmVara>("TFmVara");
+    registra<TFmProced>("TFmProced");
+    registra<TFmArea>("TFmArea");
+    registra<TFmForum>("TFmForum");
+    registra<TFmAdvContra>("TFmAdvContra");
+    registra<TFmPContra>("TFmPContra");
+    registra<TFmConfig>("TFmConfig");
+}
 
 QList<ItemCatalogo> ItensCatalogos()
 {
     // The area catalog classifies processes like natures and subjects do, so
     // it goes with their right.
     return {
-        {QStringLiteral("Assuntos"), direito(&TSessao::TelaNatAsRitPro), abre<TFmAssuntos>()},
-        {QStringLiteral("Naturezas"), direito(&TSessao::TelaNatAsRitPro), abre<TFmNatureza>()},
-        {QStringLiteral("Ritos"), direito(&TSessao::TelaNatAsRitPro), abre<TFmRito>()},
-        {QStringLiteral("Procedimentos"), direito(&TSessao::TelaNatAsRitPro), abre<TFmProced>()},
-        {QStringLiteral("Áreas"), direito(&TSessao::TelaNatAsRitPro), abre<TFmArea>()},
-        {QStringLiteral("Fóruns"), direito(&TSessao::TelaForVar), abre<TFmForum>()},
-        {QStringLiteral("Varas"), direito(&TSessao::TelaForVar), abre<TFmVara>()},
-        {QStringLiteral("Partes Contrárias"), direito(&TSessao::TelaPContra), abre<TFmPContra>()},
-        {QStringLiteral("Advogados da Parte Contrária"), direito(&TSessao::TelaAdvContra), abre<TFmAdvContra>()},
+        item("Assuntos", "TFmAssuntos", &TSessao::TelaNatAsRitPro),
+        item("Naturezas", "TFmNatureza", &TSessao::TelaNatAsRitPro),
+        item("Ritos", "TFmRito", &TSessao::TelaNatAsRitPro),
+        item("Procedimentos", "TFmProced", &TSessao::TelaNatAsRitPro),
+        item("Áreas", "TFmArea", &TSessao::TelaNatAsRitPro),
+        item("Fóruns", "TFmForum", &TSessao::TelaForVar),
+        item("Varas", "TFmVara", &TSessao::TelaForVar),
+        item("Partes Contrárias", "TFmPContra", &TSessao::TelaPContra),
+        item("Advogados da Parte Contrária", "TFmAdvContra", &TSessao::TelaAdvContra),
     };
 }
 

@@ -1,5 +1,6 @@
-// The catalog entries of the main menu: caption, the screen right that
-// enables the entry, and how to open the screen (modally).
+// The catalogs library's screens for the rest of the program: each is
+// registered under its class name (ui/abretela.h), and the main menu's
+// Cadastros entries open them by that name.
 #pragma once
 
 #include <QList>
@@ -10,8 +11,13 @@ class QWidget;
 
 namespace tvx {
 
+// Registers the nine catalog screens and the configuration screen
+// ("TFmAssuntos", ..., "TFmConfig"). Start-up calls it once.
+void RegistraTelasCatalogos();
+
 struct ItemCatalogo {
     QString texto;
+    QString tela; // the registered name
     std::function<bool()> direito;
     std::function<void(QWidget *)> abre;
 };

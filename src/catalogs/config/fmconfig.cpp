@@ -13,6 +13,9 @@
 #include "ui/formato.h"
 #include "ui/icones.h"
 #include "ui/vinculo.h"
+#include "ui/abretela.h"
+#include "data/configuracao.h"
+#include "data/mensagens.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -28,7 +31,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMainWindow>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -57,9 +59,7 @@ const QString kTextoDica = QStringLiteral(
     "páginas de seus relatórios. Configure o programa para executar de forma adequada às suas necessidades. "
     "Atenção - os parâmetros alterados na ficha GERAL só passarão a valer quando o usuário der uma nova entrada no "
     "sistema.");
-const QString kErroGravar = QStringLiteral("Ocorreu um erro ao tentar salvar o registro.");
-const QString kPergunta = QStringLiteral("Deseja salvar as alterações antes de voltar ?");
-const QString kTituloPrograma = QStringLiteral("Tarvex");
+const QString kTextoLog = QStringLiteral("Configuração do Sistema");
 
 // The pages of PageControl1; the focus goes to the first field of the first two.
 enum Pagina { PaginaEscritorio = 0, PaginaPadroes = 1, PaginaCabecalho = 2, PaginaGeral = 3 };
@@ -143,11 +143,8 @@ QLabel *figura(QWidget *pai, const QString &nome, const QString &recurso)
 
 void AbreConfiguracao(QWidget *dono)
 {
-    if (!Dados)
-        return;
     try {
-        TFmConfig tela(Dados->db(), dono);
-        dialogos().abreTela(tela);
+        AbreTela(QStringLiteral("TFmConfig"), dono);
     } catch (const StoreError &e) {
         dialogos().erro(e.message());
     }
@@ -155,82 +152,65 @@ void AbreConfiguracao(QWidget *dono)
 
 // ---- creation ----------------------------------------------------------------
 
-TFmConfig::TFmConfig(store::Database &db, QWidget *parent) : Tela(parent), m_db(db)
+TFmConfig::TFmConfig(store::Database &db, QWidget *parent)
+    : TelaRegistro(db, QStringLiteral("Config"),
+                   {.artigo = QStringLiteral("O"),
+                    .substantivo = QStringLiteral("cadastro de configuração"),
+                    .prefixoLog = kTextoLog,
+                    .falhaGravar = msg::ErroGravar},
+                   parent),
+      Table1(&tabela()), m_db(db)
 {
     setObjectName(QStringLiteral("FmConfig"));
-    setWindowTitle(QStringLiteral("Configuração do Sistema"));
-    m_sondando = false;
-    m_ativada = false;
-
-    Table1 = std::make_unique<Table>(db, QStringLiteral("Config"));
     tblUF = std::make_unique<Table>(db, QStringLiteral("UF"));
     tblIndice = std::make_unique<Table>(db, QStringLiteral("Indice"));
 
-    montaTela();
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->addTab(montaEscritorio(), QStringLiteral("Escritório"));
+    PageControl1->addTab(montaPadroes(), QStringLiteral("Valores Padrão"));
+    PageControl1->addTab(montaCabecalho(), QStringLiteral("Logotipo e Cabeçalho"));
+    PageControl1->addTab(montaGeral(), QStringLiteral("GERAL"));
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int p) { PageControl1Change(p); });
+    montaMoldura(PageControl1, BotaoAlterar | BotaoGravar | BotaoIgnorar | BotaoDica | BotaoVoltar,
+                 QString(), kTextoDica);
+    setWindowTitle(QStringLiteral("Configuração do Sistema"));
+    btnAmostra = adicionaBotao(QStringLiteral("btnAmostra"), QStringLiteral("Visualizar página de relatório"),
+                               QStringLiteral("PREVIEW"));
+    connect(btnAmostra, &QToolButton::clicked, this, [this] { btnAmostraClick(); });
     PreparaBotoes();
-    escala(QSize(800, 600));
 
-    m_textoLog = QStringLiteral("Configuração do Sistema");
-    m_acaoLog = 2;
-
-    tblIndice->close();
-    tblIndice->open();
-    tblUF->close();
-    tblUF->open();
-    Table1->close();
-    Table1->open();
-    if (Table1->isEmpty()) {
-        // A database that never started the program: make the row first.
-        LeConfiguracao(db, *Sessao);
-        Table1->close();
-        Table1->open();
-    }
+    abreTabelas();
     mmoNome->setPlainText(Table1->asString(QStringLiteral("Rodape")));
 
-    // A row without a default index gets the blank one. This runs before the
-    // screen's own save handlers are attached, since those read the controls.
-    if (Table1->isNull(QStringLiteral("IndiceDefault"))) {
-        try {
-            Table1->edit();
-            Table1->setValue(QStringLiteral("IndiceDefault"), Sessao->BrancoIndice);
-            Table1->post();
-            Table1->flush();
-            if (Dados)
-                Dados->GravaLog(m_acaoLog, m_textoLog);
-        } catch (const StoreError &) {
-            // Another workstation holds the row; the next opening tries again.
-            if (Table1->isEditing())
-                Table1->cancel();
-        }
-    }
-    Table1->beforePost = [this](Table &) { Table1BeforePost(); };
-    Table1->afterPost = [this](Table &) { Table1AfterPost(); };
-
-    m_vinculo = std::make_unique<Vinculo>(*Table1);
-    m_vinculo->liga(DBEdit6, QStringLiteral("NomeCorresp"));
-    m_vinculo->liga(DBEdit10, QStringLiteral("EnderCorresp"));
-    m_vinculo->liga(DBEdit11, QStringLiteral("CidadeCorresp"));
-    m_vinculo->liga(DBEdit13, QStringLiteral("CEPCorresp"));
-    m_vinculo->ligaLookup(lucUF, QStringLiteral("UFCorresp"), QStringLiteral("UF"), QStringLiteral("UF"), QStringLiteral("UF"));
-    m_vinculo->liga(DBEdit3, QStringLiteral("DDD"));
-    m_vinculo->liga(DBEdit4, QStringLiteral("Fone"));
-    m_vinculo->liga(DBEdit5, QStringLiteral("Fax"));
-    m_vinculo->liga(DBEdit2, QStringLiteral("Email"));
-    m_vinculo->ligaImagem(DBImage1, QStringLiteral("Logotipo"));
-    m_vinculo->liga(mmoCabec, QStringLiteral("Cabec"));
-    m_vinculo->liga(DBEdit15, QStringLiteral("CidadeDefault"));
-    m_vinculo->ligaLookup(DBLookupComboBox1, QStringLiteral("UFDefault"), QStringLiteral("UF"), QStringLiteral("UF"),
-                          QStringLiteral("UF"));
-    m_vinculo->liga(DBEdit14, QStringLiteral("DDDDefault"));
-    m_vinculo->liga(DBEdit1, QStringLiteral("PaisDefault"));
-    m_vinculo->ligaLookup(DBLookupComboBox3, QStringLiteral("IndiceDefault"), QStringLiteral("Indice"),
-                          QStringLiteral("SeqIndice"), QStringLiteral("Descricao"), QStringLiteral("indDescrInd"));
+    vinculo().liga(DBEdit6, QStringLiteral("NomeCorresp"));
+    vinculo().liga(DBEdit10, QStringLiteral("EnderCorresp"));
+    vinculo().liga(DBEdit11, QStringLiteral("CidadeCorresp"));
+    vinculo().liga(DBEdit13, QStringLiteral("CEPCorresp"));
+    vinculo().ligaLookup(lucUF, QStringLiteral("UFCorresp"), QStringLiteral("UF"), QStringLiteral("UF"),
+                         QStringLiteral("UF"));
+    vinculo().liga(DBEdit3, QStringLiteral("DDD"));
+    vinculo().liga(DBEdit4, QStringLiteral("Fone"));
+    vinculo().liga(DBEdit5, QStringLiteral("Fax"));
+    vinculo().liga(DBEdit2, QStringLiteral("Email"));
+    vinculo().ligaImagem(DBImage1, QStringLiteral("Logotipo"));
+    vinculo().liga(mmoCabec, QStringLiteral("Cabec"));
+    vinculo().liga(DBEdit15, QStringLiteral("CidadeDefault"));
+    vinculo().ligaLookup(DBLookupComboBox1, QStringLiteral("UFDefault"), QStringLiteral("UF"), QStringLiteral("UF"),
+                         QStringLiteral("UF"));
+    vinculo().liga(DBEdit14, QStringLiteral("DDDDefault"));
+    vinculo().liga(DBEdit1, QStringLiteral("PaisDefault"));
+    vinculo().ligaLookup(DBLookupComboBox3, QStringLiteral("IndiceDefault"), QStringLiteral("Indice"),
+                         QStringLiteral("SeqIndice"), QStringLiteral("Descricao"), QStringLiteral("indDescrInd"));
+    for (QLineEdit *e : {DBEdit6, DBEdit10, DBEdit11, DBEdit13, DBEdit3, DBEdit4, DBEdit5, DBEdit2, DBEdit15, DBEdit14,
+                         DBEdit1})
+        LarguraPorConteudo(e);
     const QHash<int, QVariant> logico{{0, true}, {1, false}};
-    m_vinculo->liga(rdgCliente, QStringLiteral("ExibirPFisica"), logico);
-    m_vinculo->liga(rdgOrdem, QStringLiteral("ExibirNome"), logico);
-    m_vinculo->liga(rdgMorto, QStringLiteral("ExibirMorto"), logico);
-    m_vinculo->liga(rdgDica, QStringLiteral("ExibirDica"), logico);
-    m_vinculo->carrega();
+    vinculo().liga(rdgCliente, QStringLiteral("ExibirPFisica"), logico);
+    vinculo().liga(rdgOrdem, QStringLiteral("ExibirNome"), logico);
+    vinculo().liga(rdgMorto, QStringLiteral("ExibirMorto"), logico);
+    vinculo().liga(rdgDica, QStringLiteral("ExibirDica"), logico);
+    vinculo().carrega();
     m_logo = Table1->value(QStringLiteral("Logotipo")).toByteArray();
 
     CarregaGerais();
@@ -243,67 +223,65 @@ TFmConfig::TFmConfig(store::Database &db, QWidget *parent) : Tela(parent), m_db(
     InicializaCabec();
     rdbPrimlinha->setChecked(true);
     Notebook1->setCurrentIndex(0);
-    mmoDica->defineTexto(kTextoDica);
-    ChecaEstado();
-    Aparencia();
+    atualiza();
     m_modificado = false;
+    tamanhoInicial(0.5, 0.7);
 }
 
-TFmConfig::~TFmConfig()
+TFmConfig::~TFmConfig() = default;
+
+// The row exists (the accessor creates a missing one), and a row without a
+// default index gets the blank one, audited like any change.
+void TFmConfig::abreTabelas()
 {
-    try {
-        if (Table1 && Table1->isEditing())
-            Table1->cancel();
-    } catch (...) {
-        // Closing must not throw; the lock goes with the opening.
+    if (Dados)
+        Dados->Configuracao().Le();
+    else
+        TConfiguracao(m_db).Le();
+    tblIndice->close();
+    tblIndice->open();
+    tblUF->close();
+    tblUF->open();
+    {
+        Table cfg(m_db, QStringLiteral("Config"));
+        cfg.open();
+        if (!cfg.isEmpty() && cfg.isNull(QStringLiteral("IndiceDefault"))) {
+            try {
+                cfg.edit();
+                cfg.setValue(QStringLiteral("IndiceDefault"), Sessao->BrancoIndice);
+                cfg.afterPost = [](Table &) {
+                    if (Dados)
+                        Dados->GravaLog(int(AcaoLog::Alterou), kTextoLog);
+                };
+                cfg.post();
+                cfg.flush();
+            } catch (const StoreError &) {
+                // Another workstation holds the row; the next opening tries again.
+                if (cfg.isEditing())
+                    cfg.cancel();
+            }
+        }
     }
+    Table1->close();
+    Table1->open();
 }
 
-void TFmConfig::montaTela()
+void TFmConfig::fechaTabelas()
 {
-    auto *raiz = new QVBoxLayout(this);
+    Table1->close();
+    tblUF->close();
+    tblIndice->close();
+}
 
-    auto *barra = new QHBoxLayout;
-    SBAlterar = botao(this, QStringLiteral("SBAlterar"));
-    SBGravar = botao(this, QStringLiteral("SBGravar"));
-    SBIgnorar = botao(this, QStringLiteral("SBIgnorar"));
-    btnAmostra = botao(this, QStringLiteral("btnAmostra"));
-    SBDica = botao(this, QStringLiteral("SBDica"));
-    SBVoltar = botao(this, QStringLiteral("SBVoltar"));
-    for (QToolButton *b : {SBAlterar, SBGravar, SBIgnorar, btnAmostra, SBDica})
-        barra->addWidget(b);
-    barra->addStretch();
-    barra->addWidget(SBVoltar); // at the right end of the bar
-    raiz->addLayout(barra);
-
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    PageControl1->addTab(montaEscritorio(), QStringLiteral("Escritório"));
-    PageControl1->addTab(montaPadroes(), QStringLiteral("Valores Padrão"));
-    PageControl1->addTab(montaCabecalho(), QStringLiteral("Logotipo e Cabeçalho"));
-    PageControl1->addTab(montaGeral(), QStringLiteral("GERAL"));
-    raiz->addWidget(PageControl1, 1);
-
-    mmoDica = new PainelDica(this);
-    mmoDica->setMaximumHeight(70);
-    raiz->addWidget(mmoDica);
-
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
-    StatusPanel0 = new QLabel(StatusBar1);
-    StatusPanel1 = new QLabel(StatusBar1);
-    StatusBar1->addWidget(StatusPanel0, 1);
-    StatusBar1->addWidget(StatusPanel1, 1);
-    raiz->addWidget(StatusBar1);
-
-    connect(SBAlterar, &QToolButton::clicked, this, [this] { SBAlterarClick(); });
-    connect(SBGravar, &QToolButton::clicked, this, [this] { SBGravarClick(); });
-    connect(SBIgnorar, &QToolButton::clicked, this, [this] { SBIgnorarClick(); });
-    connect(btnAmostra, &QToolButton::clicked, this, [this] { btnAmostraClick(); });
-    connect(SBDica, &QToolButton::clicked, this, [this] { SBDicaClick(); });
-    connect(SBVoltar, &QToolButton::clicked, this, [this] { SBVoltarClick(); });
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int p) { PageControl1Change(p); });
+QWidget *TFmConfig::campoEdicao() const
+{
+    if (!Table1->isEditing())
+        return nullptr;
+    if (PageControl1->currentIndex() == PaginaEscritorio)
+        return DBEdit6;
+    if (PageControl1->currentIndex() == PaginaPadroes)
+        return DBEdit15;
+    return nullptr;
 }
 
 QWidget *TFmConfig::montaEscritorio()
@@ -630,12 +608,6 @@ void TFmConfig::PreparaBotoes()
         b->setToolTip(dica);
         DefineGlifo(b, recurso);
     };
-    prepara(SBAlterar, QStringLiteral("Alterar"), QStringLiteral("EDTTBL"));
-    prepara(SBGravar, QStringLiteral("Salvar"), QStringLiteral("SLVTBL"));
-    prepara(SBIgnorar, QStringLiteral("Cancelar"), QStringLiteral("IGNTBL"));
-    prepara(SBDica, QStringLiteral("Ativar / Desativar Dica"), QStringLiteral("SBDicaOff"));
-    prepara(SBVoltar, QStringLiteral("Voltar para tela anterior"), QStringLiteral("SBVOLTAR"));
-    prepara(btnAmostra, QStringLiteral("Visualizar página de relatório"), QStringLiteral("PREVIEW"));
     DefineGlifo(btnInslogo, QStringLiteral("COMLOGO"));
     DefineGlifo(btnNenhumLogo, QStringLiteral("SEMLOGO"));
     for (Barra *b : {&m_barra1, &m_barra2}) {
@@ -921,22 +893,17 @@ bool TFmConfig::eventFilter(QObject *alvo, QEvent *e)
         if (alvo == mmoNome)
             marcaModificado();
     }
-    return Tela::eventFilter(alvo, e);
+    return TelaRegistro::eventFilter(alvo, e);
 }
 
 // ---- state ---------------------------------------------------------------------
 
-void TFmConfig::ChecaEstado()
+// Panel 1 stays empty: there is one row. The sample page follows the
+// print rule: not while a report is being produced.
+void TFmConfig::ajustaEstado(TStatus &s)
 {
-    if (m_sondando)
-        return;
-    StatusPanel0->clear();
-    StatusPanel1->clear();
-    const bool editando = Table1->isEditing();
-    StatusPanel0->setText(editando ? QStringLiteral("Alterando ...") : QStringLiteral("Consultando ..."));
-    SBGravar->setEnabled(editando);
-    SBAlterar->setEnabled(Table1->state() == Table::State::Browse && Sessao->pode(Sessao->Editar));
-    SBIgnorar->setEnabled(SBGravar->isEnabled());
+    s.Total.clear();
+    s.PodeNovo = s.PodeRemover = s.PodeImprimir = false;
     btnAmostra->setEnabled(Sessao->ImpressaoLivre);
 }
 
@@ -971,61 +938,25 @@ void TFmConfig::Aparencia()
     }
 }
 
-void TFmConfig::showEvent(QShowEvent *e)
+void TFmConfig::mostraRegistro()
 {
-    Tela::showEvent(e);
-    if (!m_ativada) {
-        m_ativada = true;
-        FormActivate();
-    }
-}
-
-void TFmConfig::FormActivate()
-{
-    CursorOcupado cursor;
-    ChecaEstado();
+    Aparencia();
     mostraTempos();
-    mmoDica->defineTexto(kTextoDica);
-    mmoDica->setVisible(AlternaDica(SBDica, Sessao->DicaVisivel, false));
 }
 
 // ---- editing -------------------------------------------------------------------
 
-void TFmConfig::SBAlterarClick()
+void TFmConfig::depoisDeEditar()
 {
-    m_sondando = true;
-    bool pode = ChecaAlteracao(*Table1, QStringLiteral("O"), QStringLiteral("cadastro de configuração"));
-    m_sondando = false;
-    if (pode) {
-        try {
-            Table1->refresh();
-            Table1->edit();
-        } catch (const StoreError &e) {
-            dialogos().erro(e.condition() == Condition::RecordLocked
-                                ? QStringLiteral("Registro está sendo utilizado por outro usuário.")
-                                : e.message());
-            pode = false;
-        }
-    }
-    if (pode) {
-        mmoNome->setPlainText(Table1->asString(QStringLiteral("Rodape")));
-        m_vinculo->carrega();
-        m_logo = Table1->value(QStringLiteral("Logotipo")).toByteArray();
-        CarregaGerais();
-        InicializaCabec();
-        HabilitaBotoes();
-        if (m_logo.isEmpty())
-            btnNenhumLogo->setEnabled(false);
-        edtBack->setEnabled(true);
-        if (PageControl1->currentIndex() == PaginaEscritorio)
-            DBEdit6->setFocus();
-        else if (PageControl1->currentIndex() == PaginaPadroes)
-            DBEdit15->setFocus();
-    }
+    mmoNome->setPlainText(Table1->asString(QStringLiteral("Rodape")));
+    m_logo = Table1->value(QStringLiteral("Logotipo")).toByteArray();
+    CarregaGerais();
+    InicializaCabec();
+    HabilitaBotoes();
+    if (m_logo.isEmpty())
+        btnNenhumLogo->setEnabled(false);
+    edtBack->setEnabled(true);
     m_modificado = false;
-    m_gravacaoFalhou = false;
-    ChecaEstado();
-    Aparencia();
 }
 
 void TFmConfig::Table1BeforePost()
@@ -1063,77 +994,37 @@ void TFmConfig::Table1BeforePost()
     t.setValue(QStringLiteral("DiasBackup"), dias);
 }
 
-void TFmConfig::Table1AfterPost()
+bool TFmConfig::valida()
 {
-    // Inside the save's transaction: a failed audit undoes the save.
-    if (Dados)
-        Dados->GravaLog(m_acaoLog, m_textoLog);
+    Table1BeforePost();
+    return true;
 }
 
-bool TFmConfig::SBGravarClick()
+// The row as stored, on the screen again with the tool bars locked.
+void TFmConfig::mostraGravado()
 {
-    if (!Table1->isEditing())
-        return true;
-    m_gravacaoFalhou = false;
-    try {
-        if (!m_vinculo->grava())
-            throw StoreError(Condition::Other, m_vinculo->ultimoErro());
-        Table1->post();
-    } catch (const std::exception &e) {
-        dialogos().erro(kErroGravar);
-        m_gravacaoFalhou = true;
-        try {
-            if (Dados)
-                Dados->GravaLog(6, m_textoLog);
-        } catch (...) {
-        }
-        ChecaEstado();
-        return false;
-    }
-    Table1->flush();
     DesabilitaBotoes();
-    edtBack->setEnabled(false);
-    m_modificado = false;
-
-    const QString nome = Table1->asString(QStringLiteral("NomeCorresp"));
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *principal = qobject_cast<QMainWindow *>(w))
-            principal->setWindowTitle(nome.isEmpty() ? kTituloPrograma : kTituloPrograma + QStringLiteral(" - ") + nome);
-
-    // The general settings reach every workstation, this one included, at
-    // the next login, where the configuration is read into the session.
-
-    m_vinculo->carrega();
     m_logo = Table1->value(QStringLiteral("Logotipo")).toByteArray();
     mmoNome->setPlainText(Table1->asString(QStringLiteral("Rodape")));
     InicializaCabec();
     CarregaGerais();
-    ChecaEstado();
-    Aparencia();
-    return true;
+    edtBack->setEnabled(false);
+    m_modificado = false;
 }
 
-void TFmConfig::SBIgnorarClick()
+// The general settings reach every workstation, this one included, at the
+// next login, where the configuration is read into the session; the office's
+// name reaches the main window's caption at once.
+void TFmConfig::depoisDeGravar()
 {
-    if (Table1->isEditing())
-        Table1->cancel();
-    depoisDeCancelar();
+    mostraGravado();
+    if (Dados)
+        Dados->Configuracao().Gravou();
 }
 
 void TFmConfig::depoisDeCancelar()
 {
-    Table1->flush();
-    DesabilitaBotoes();
-    m_vinculo->carrega();
-    m_logo = Table1->value(QStringLiteral("Logotipo")).toByteArray();
-    mmoNome->setPlainText(Table1->asString(QStringLiteral("Rodape")));
-    InicializaCabec();
-    CarregaGerais();
-    edtBack->setEnabled(false);
-    m_modificado = false;
-    m_gravacaoFalhou = false;
-    ChecaEstado();
-    Aparencia();
+    mostraGravado();
 }
 
 void TFmConfig::btnInslogoClick()
@@ -1146,7 +1037,7 @@ void TFmConfig::btnInslogoClick()
     QByteArray dados;
     if (f.open(QIODevice::ReadOnly))
         dados = f.readAll();
-    if (dados.isEmpty() || !m_vinculo->defineImagem(DBImage1, dados)) {
+    if (dados.isEmpty() || !vinculo().defineImagem(DBImage1, dados)) {
         dialogos().erro(QStringLiteral("Não foi possível carregar a imagem."));
         return;
     }
@@ -1157,7 +1048,7 @@ void TFmConfig::btnInslogoClick()
 
 void TFmConfig::btnNenhumLogoClick()
 {
-    m_vinculo->defineImagem(DBImage1, QByteArray());
+    vinculo().defineImagem(DBImage1, QByteArray());
     m_logo.clear();
     btnNenhumLogo->setEnabled(false);
     marcaModificado();
@@ -1172,13 +1063,7 @@ void TFmConfig::DBEdit6Exit()
 void TFmConfig::PageControl1Change(int)
 {
     DBEdit6Exit();
-    ChecaEstado();
-}
-
-void TFmConfig::SBDicaClick()
-{
-    mmoDica->setVisible(AlternaDica(SBDica, Sessao->DicaVisivel, true));
-    PainelDica::aplicaSessaoEmTodos();
+    VerificaTabela();
 }
 
 // ---- the sample page -----------------------------------------------------------
@@ -1214,76 +1099,15 @@ void TFmConfig::btnAmostraClick()
     // shared tables stay as they are until the user saves.
     try {
         ImpressaoOcupada ocupada;
-        ChecaEstado();
+        VerificaTabela();
         TFRlModelo rel(m_db, ConfigDaTela());
         rel.Visualiza();
     } catch (const StoreError &e) {
-        dialogos().erro(QStringLiteral("Ocorreu um erro ao gerar o relatório.\r") + e.message());
+        dialogos().erro(msg::ErroRelatorio + QStringLiteral("\r") + e.message());
     } catch (const std::exception &e) {
-        dialogos().erro(QStringLiteral("Ocorreu um erro ao gerar o relatório.\r") + QString::fromUtf8(e.what()));
+        dialogos().erro(msg::ErroRelatorio + QStringLiteral("\r") + QString::fromUtf8(e.what()));
     }
-    ChecaEstado();
-}
-
-// ---- closing -------------------------------------------------------------------
-
-void TFmConfig::SBVoltarClick()
-{
-    close();
-}
-
-bool TFmConfig::FormCloseQuery()
-{
-    if (!Table1->isActive())
-        return true;
-    if (!m_modificado && !Table1->isEditing())
-        return true;
-    switch (dialogos().pergunta3(kPergunta)) {
-    case Resposta::Sim:
-        return SBGravarClick();
-    case Resposta::Nao:
-        SBIgnorarClick();
-        return true;
-    case Resposta::Cancelar:
-        break;
-    }
-    return false;
-}
-
-void TFmConfig::FormClose()
-{
-    try {
-        if (Table1->isEditing())
-            Table1->cancel();
-    } catch (...) {
-    }
-    Table1->close();
-    tblUF->close();
-    tblIndice->close();
-}
-
-void TFmConfig::closeEvent(QCloseEvent *e)
-{
-    if (!m_fechando) {
-        if (!FormCloseQuery()) {
-            e->ignore();
-            return;
-        }
-        m_fechando = true;
-        FormClose();
-    }
-    Tela::closeEvent(e);
-}
-
-void TFmConfig::reject()
-{
-    if (!m_fechando) {
-        if (!FormCloseQuery())
-            return;
-        m_fechando = true;
-        FormClose();
-    }
-    Tela::reject();
+    VerificaTabela();
 }
 
 } // namespace tvx

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "reports/frame/relatorio.h"
-#include "ui/tela.h"
+#include "ui/telaregistro.h"
 
 #include <QByteArray>
 #include <memory>
@@ -35,23 +35,21 @@ class Vinculo;
 // Opens the configuration screen modally (guarded by the TelaConfig right).
 void AbreConfiguracao(QWidget *dono);
 
-class TFmConfig : public Tela {
+class TFmConfig : public TelaRegistro {
     Q_OBJECT
 public:
     explicit TFmConfig(store::Database &db, QWidget *parent = nullptr);
     ~TFmConfig() override;
 
     // Openings of the screen.
-    std::unique_ptr<store::Table> Table1;    // Config, its only row
+    store::Table *Table1; // Config, its only row (the record screen's opening)
     std::unique_ptr<store::Table> tblUF;
     std::unique_ptr<store::Table> tblIndice;
 
-    // Toolbar.
-    QToolButton *SBAlterar, *SBGravar, *SBIgnorar, *SBDica, *SBVoltar, *btnAmostra;
+    // Toolbar: the record screen's SBAlterar, SBGravar, SBIgnorar, SBDica,
+    // SBVoltar, and the sample page.
+    QToolButton *btnAmostra;
     QTabWidget *PageControl1;
-    PainelDica *mmoDica;
-    QStatusBar *StatusBar1;
-    QLabel *StatusPanel0, *StatusPanel1;
 
     // Office data.
     QLineEdit *DBEdit6;  // NomeCorresp
@@ -99,34 +97,31 @@ public:
     QLabel *Panel20; // last backup
     QLabel *imgCorreio, *imgAgenda, *imgOrdem, *imgMorto, *imgBackup, *imgDica, *imgAtalho;
 
-    // Handlers.
-    void FormActivate();
-    void SBAlterarClick();
-    bool SBGravarClick(); // false when the save failed (the row stays in edit)
-    void SBIgnorarClick();
-    void SBDicaClick();
-    void SBVoltarClick();
+    // Handlers (editing, saving, closing and the hint are the record screen's).
     void btnInslogoClick();
     void btnNenhumLogoClick();
     void btnAmostraClick();
     void DBEdit6Exit();
     void PageControl1Change(int pagina);
     void rdbPrimlinhaClick();
-    // True when the screen may close (the unsaved-changes question answered).
-    bool FormCloseQuery();
-    void FormClose();
-    void ChecaEstado();
+    void ChecaEstado() { VerificaTabela(); }
 
     bool Modificado() const { return m_modificado; }
-    bool GravacaoFalhou() const { return m_gravacaoFalhou; }
     // The header, footer and logo as they stand on the screen, untrimmed,
     // as the sample page prints them.
     ConfigRelatorio ConfigDaTela() const;
 
 protected:
-    void showEvent(QShowEvent *e) override;
-    void closeEvent(QCloseEvent *e) override;
-    void reject() override;
+    void abreTabelas() override;
+    void fechaTabelas() override;
+    QWidget *campoEdicao() const override;
+    void mostraRegistro() override;
+    bool valida() override;
+    void ajustaEstado(TStatus &s) override;
+    bool modificado() const override { return m_modificado; }
+    void depoisDeEditar() override;
+    void depoisDeGravar() override;
+    void depoisDeCancelar() override;
     bool eventFilter(QObject *alvo, QEvent *e) override;
 
 private:
@@ -138,7 +133,6 @@ private:
         QToolButton *esquerda, *centro, *direita, *negrito, *italico, *sublinhado, *cor;
     };
 
-    void montaTela();
     QWidget *montaEscritorio();
     QWidget *montaPadroes();
     QWidget *montaCabecalho();
@@ -162,23 +156,15 @@ private:
     void backupClick();
     void Aparencia();
     void Table1BeforePost();
-    void Table1AfterPost();
-    void depoisDeCancelar();
+    void mostraGravado();
     void marcaModificado();
 
     store::Database &m_db;
-    std::unique_ptr<Vinculo> m_vinculo;
     EstiloLinha m_estiloNome, m_estiloCabec;
     Barra m_barra1{}, m_barra2{};
     QByteArray m_logo;
 
-    bool m_sondando = false;
-    bool m_ativada = false;
     bool m_modificado = false;
-    bool m_gravacaoFalhou = false;
-    bool m_fechando = false;
-    QString m_textoLog;
-    int m_acaoLog = 2;
 };
 
 } // namespace tvx

@@ -4,6 +4,8 @@
 #include "ui/dialogos.h"
 #include "reports/engine/render.h"
 #include "ui/ocupado.h"
+#include "data/configuracao.h"
+#include "data/dados.h"
 #include "data/sessao.h"
 #include "store/errors.h"
 #include "store/table.h"
@@ -23,57 +25,69 @@ using namespace report;
 
 int CodigoRelatorio = 0;
 
-// ---- guards ----------------------------------------------------------------------
-
-ImpressaoOcupada::ImpressaoOcupada() : m_antes(Sessao->ImpressaoLivre)
-{
-    Sessao->ImpressaoLivre = false;
-}
-
-ImpressaoOcupada::~ImpressaoOcupada()
-{
-    Sessao->ImpressaoLivre = m_antes;
-}
-
 // ---- configuration ---------------------------------------------------------------
 
-EstiloLinha LeEstilo(const store::Table &t, const QString &prefixo)
+namespace {
+
+using LeCampo = std::function<QVariant(const QString &)>;
+
+EstiloLinha estiloDe(const LeCampo &v, const QString &prefixo)
 {
     EstiloLinha e;
-    e.Negrito = t.asBoolean(prefixo + QStringLiteral("Negrito"));
-    e.Italico = t.asBoolean(prefixo + QStringLiteral("Italico"));
-    e.Sublinhado = t.asBoolean(prefixo + QStringLiteral("Sublinhado"));
-    e.Size = t.asFloat(prefixo + QStringLiteral("Size"));
-    e.Color = t.asFloat(prefixo + QStringLiteral("Color"));
-    e.Fonte = t.asString(prefixo + QStringLiteral("Fonte"));
-    e.Align = t.asString(prefixo + QStringLiteral("Align"));
+    e.Negrito = v(prefixo + QStringLiteral("Negrito")).toBool();
+    e.Italico = v(prefixo + QStringLiteral("Italico")).toBool();
+    e.Sublinhado = v(prefixo + QStringLiteral("Sublinhado")).toBool();
+    e.Size = v(prefixo + QStringLiteral("Size")).toDouble();
+    e.Color = v(prefixo + QStringLiteral("Color")).toDouble();
+    e.Fonte = v(prefixo + QStringLiteral("Fonte")).toString();
+    e.Align = v(prefixo + QStringLiteral("Align")).toString();
     return e;
 }
 
+ConfigRelatorio configDe(const LeCampo &v)
+{
+    auto texto = [&v](const char *campo) { return v(QString::fromLatin1(campo)).toString(); };
+    ConfigRelatorio c;
+    c.TemCabec = v(QStringLiteral("TemCabec")).toBool();
+    c.Logotipo = v(QStringLiteral("Logotipo")).toByteArray();
+    // Memos typed on other systems keep their CR LF pairs.
+    c.Rodape = texto("Rodape").replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    c.Cabec = texto("Cabec").replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    c.EstiloRodape = estiloDe(v, QStringLiteral("Rodape"));
+    c.EstiloCabec = estiloDe(v, QStringLiteral("Cabec"));
+    c.EnderCorresp = texto("EnderCorresp");
+    c.CidadeCorresp = texto("CidadeCorresp");
+    c.UFCorresp = texto("UFCorresp");
+    c.CEPCorresp = texto("CEPCorresp");
+    c.DDD = texto("DDD");
+    c.Fone = texto("Fone");
+    c.Fax = texto("Fax");
+    c.Email = texto("Email");
+    return c;
+}
+
+} // namespace
+
+EstiloLinha LeEstilo(const store::Table &t, const QString &prefixo)
+{
+    return estiloDe([&t](const QString &campo) { return t.value(campo); }, prefixo);
+}
+
+// The configuration row comes through its one accessor; the sample copy
+// Config2 is read as a table of its own.
 ConfigRelatorio ConfigRelatorio::Le(store::Database &db, const QString &tabela)
 {
-    ConfigRelatorio c;
+    if (tabela.compare(QStringLiteral("Config"), Qt::CaseInsensitive) == 0) {
+        TConfiguracao local(db);
+        TConfiguracao &config = Dados && &Dados->db() == &db ? Dados->Configuracao() : local;
+        config.Le();
+        return configDe([&config](const QString &campo) { return config.valor(campo); });
+    }
     store::Table t(db, tabela);
     t.open();
-    if (!t.isEmpty()) {
-        c.TemCabec = t.asBoolean(QStringLiteral("TemCabec"));
-        c.Logotipo = t.value(QStringLiteral("Logotipo")).toByteArray();
-        // Memos typed on other systems keep their CR LF pairs.
-        c.Rodape = t.asString(QStringLiteral("Rodape")).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        c.Cabec = t.asString(QStringLiteral("Cabec")).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        c.EstiloRodape = LeEstilo(t, QStringLiteral("Rodape"));
-        c.EstiloCabec = LeEstilo(t, QStringLiteral("Cabec"));
-        c.EnderCorresp = t.asString(QStringLiteral("EnderCorresp"));
-        c.CidadeCorresp = t.asString(QStringLiteral("CidadeCorresp"));
-        c.UFCorresp = t.asString(QStringLiteral("UFCorresp"));
-        c.CEPCorresp = t.asString(QStringLiteral("CEPCorresp"));
-        c.DDD = t.asString(QStringLiteral("DDD"));
-        c.Fone = t.asString(QStringLiteral("Fone"));
-        c.Fax = t.asString(QStringLiteral("Fax"));
-        c.Email = t.asString(QStringLiteral("Email"));
-    }
-    t.close();
-    return c;
+    if (t.isEmpty())
+        return {};
+    return configDe([&t](const QString &campo) { return t.value(campo); });
 }
 
 Qt::Alignment AlinhamentoDoCodigo(const QString &codigo)

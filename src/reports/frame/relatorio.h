@@ -16,6 +16,8 @@
 #pragma once
 
 #include "reports/engine/report.h"
+#include "ui/aosair.h"
+#include "ui/ocupado.h"
 
 #include <QByteArray>
 #include <QString>
@@ -30,36 +32,6 @@ class Database;
 // The report a launcher is running ("11" the current process, "14" the
 // general process list, ...); the filter dialogs read it.
 extern int CodigoRelatorio;
-
-// Clears ImpressaoLivre for its lifetime and gives the previous value back
-// on every path out, errors included.
-class ImpressaoOcupada {
-public:
-    ImpressaoOcupada();
-    ~ImpressaoOcupada();
-    ImpressaoOcupada(const ImpressaoOcupada &) = delete;
-    ImpressaoOcupada &operator=(const ImpressaoOcupada &) = delete;
-
-private:
-    bool m_antes;
-};
-
-// Runs a restoring step when the scope ends, however it ends (the links,
-// indexes and filters a launcher changed).
-class AoSair {
-public:
-    explicit AoSair(std::function<void()> f) : m_f(std::move(f)) {}
-    ~AoSair()
-    {
-        if (m_f)
-            m_f();
-    }
-    AoSair(const AoSair &) = delete;
-    AoSair &operator=(const AoSair &) = delete;
-
-private:
-    std::function<void()> m_f;
-};
 
 // The font settings of one header line, as Config stores them.
 struct EstiloLinha {

@@ -1,6 +1,7 @@
 #include "ui/ajudantes/ajudantes.h"
 
 #include "data/dados.h"
+#include "data/mensagens.h"
 #include "ui/dialogos.h"
 #include "data/sessao.h"
 #include "store/errors.h"
@@ -17,7 +18,6 @@ using store::Table;
 
 namespace {
 
-const QString kEmUso = QStringLiteral("Registro está sendo utilizado por outro usuário.");
 
 void aplicaConsulta(TStatus &s, bool primeira, bool ultima)
 {
@@ -108,7 +108,12 @@ void sonda(Table &t)
 
 void ContaRegistros(TStatus &s, Table &t)
 {
-    comecaContagem(s, t.isActive() ? t.recordCount() : 0);
+    ContaRegistros(s, t, t.isActive() ? t.recordCount() : 0);
+}
+
+void ContaRegistros(TStatus &s, Table &t, int quantidade)
+{
+    comecaContagem(s, t.isActive() ? quantidade : 0);
     switch (t.state()) {
     case Table::State::Edit:
         aplicaEdicao(s, QStringLiteral("Alterando ..."));
@@ -121,7 +126,9 @@ void ContaRegistros(TStatus &s, Table &t)
         break;
     }
     case Table::State::Inactive:
-        aplicaConsulta(s, true, true);
+        // Nothing to browse, add to or print.
+        s.PodeNovo = s.PodeEditar = s.PodeRemover = s.PodeSalvar = s.PodeCancelar = false;
+        s.Situacao = QStringLiteral("Consultando ...");
         break;
     }
     aplicaDireitos(s);
@@ -143,12 +150,12 @@ bool EditaRegistro(Table &t, const QString &mensagem, int tentativas)
         } catch (const StoreError &e) {
             // A row that is gone will not come back: no point in trying again.
             if (removido(e)) {
-                dialogos().erro(QStringLiteral("O registro foi removido por outro usuário!"));
+                dialogos().erro(msg::Removido);
                 return false;
             }
         }
     }
-    dialogos().informacao(mensagem.isEmpty() ? kEmUso : mensagem);
+    dialogos().informacao(mensagem.isEmpty() ? msg::EmUso : mensagem);
     return false;
 }
 
@@ -161,7 +168,7 @@ bool ChecaAlteracao(Table &t, const QString &artigo, const QString &nome)
         return true;
     } catch (const StoreError &e) {
         if (e.condition() == Condition::RecordLocked) {
-            dialogos().erro(kEmUso);
+            dialogos().erro(msg::EmUso);
             return false;
         }
         if (removido(e)) {
@@ -184,7 +191,7 @@ bool ChecaRemocao(Table &t, const QString &, const QString &)
         return true;
     } catch (const StoreError &e) {
         if (e.condition() == Condition::RecordLocked) {
-            dialogos().erro(kEmUso);
+            dialogos().erro(msg::EmUso);
             return false;
         }
         return true;
@@ -218,20 +225,21 @@ bool ValorUnico(Table &tabela, const QString &coluna, const QString &valor, cons
         dialogos().erro(msgVazio);
         return false;
     }
-    // Every row holding the value is looked at, so a duplicate already stored
-    // beside the row being saved is still caught. Column names come from the
-    // schema, never from the user; the value is bound.
+    // Every row holding the value is looked at, through a fresh opening that
+    // sees what other workstations posted, so a duplicate already stored
+    // beside the row being saved is still caught. The order may fold letter
+    // case; the match itself is exact.
     const store::TableDef &def = tabela.def();
-    const store::ColumnDef *col = def.column(coluna);
-    const store::ColumnDef *id = def.column(colunaId);
-    if (!col || !id)
+    if (!def.column(coluna) || !def.column(colunaId))
         throw StoreError(Condition::Other, QStringLiteral("Campo %1 não existe na tabela %2.")
-                                               .arg(col ? colunaId : coluna, def.name));
-    store::Query q(tabela.database(),
-                   QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :valor").arg(id->name, def.name, col->name));
-    q.setParam(QStringLiteral("valor"), texto);
-    for (q.open(); !q.eof(); q.next()) {
-        if (q.isNull(id->name) || q.asFloat(id->name) != identificador) {
+                                               .arg(def.column(coluna) ? colunaId : coluna, def.name));
+    Table busca(tabela.database(), tabela.tableName());
+    busca.setIndexFields({coluna});
+    busca.setRange({texto}, {texto});
+    for (busca.open(); !busca.eof(); busca.next()) {
+        if (busca.asString(coluna) != texto)
+            continue;
+        if (busca.isNull(colunaId) || busca.asFloat(colunaId) != identificador) {
             dialogos().erro(msgDuplicado);
             return false;
         }

@@ -33,13 +33,16 @@ struct TStatus {
 };
 
 // Fills the status from the opening's state, row count and position, then
-// applies the session rights. A closed opening counts as browsing no rows.
+// applies the session rights. A closed opening enables nothing.
 void ContaRegistros(TStatus &status, store::Table &abertura);
+// The same with the row count the screen keeps (counted once, again after
+// its own writes), so browsing a large table never counts it per click.
+void ContaRegistros(TStatus &status, store::Table &abertura, int quantidade);
 // Queries are read-only, so they are always browsing.
 void ContaRegistros(TStatus &status, store::Query &abertura);
 
 // Puts the current row into edit, trying again at once while it is busy.
-// An empty message means "Registro está sendo utilizado por outro usuário.".
+// An empty message means msg::EmUso.
 bool EditaRegistro(store::Table &abertura, const QString &mensagem = {}, int tentativas = 3);
 
 // The probes edit and at once cancel the current row. The article ("A"/"O")

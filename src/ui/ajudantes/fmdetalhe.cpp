@@ -1,5 +1,7 @@
 #include "ui/ajudantes/fmdetalhe.h"
 
+#include "ui/formato.h"
+
 #include "ui/ajudantes/dica.h"
 #include "data/dados.h"
 #include "ui/dialogos.h"
@@ -9,7 +11,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -130,18 +131,17 @@ void TFmDetalhe::MostraProcesso(double seqProcesso)
     // row, so a process without clients still shows its data.
     tblProcAux->findKey({seqProcesso});
     const bool achou = tblProcesso->findKey({seqProcesso});
-    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
     if (achou) {
         DBText1->setText(tblProcesso->asString(QStringLiteral("NroProcesso")));
         DBText2->setText(tblProcesso->asString(QStringLiteral("Pasta")));
         const QDate distribuida = tblProcesso->asDate(QStringLiteral("Distribuida"));
-        DBText3->setText(distribuida.isValid() ? distribuida.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+        DBText3->setText(DataCurta(distribuida));
         const double valorCausa = tblProcesso->asFloat(QStringLiteral("ValorCausa"));
-        lblValorCausa->setText(br.toCurrencyString(valorCausa));
+        lblValorCausa->setText(Moeda(valorCausa));
         const double corrigido =
             Dados ? Dados->Corrigido(distribuida, valorCausa, tblProcesso->value(QStringLiteral("SeqIndice")))
                   : valorCausa;
-        lblCorrigido->setText(br.toCurrencyString(corrigido));
+        lblCorrigido->setText(Moeda(corrigido));
     }
     DBText4->setText(Busca(*Table4, QStringLiteral("SeqArea"), QStringLiteral("Descricao")));
     DBText5->setText(Busca(*Table5, QStringLiteral("SeqNatureza"), QStringLiteral("Descricao")));

@@ -5,13 +5,13 @@
 #include "data/relogio.h"
 #include "data/senha.h"
 #include "data/sessao.h"
+#include "ui/formato.h"
 
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStatusBar>
@@ -33,11 +33,6 @@ const QString kArea = QStringLiteral("Area");
 const QString kNome = QStringLiteral("Nome");
 const QString kSenha = QStringLiteral("Senha");
 const QString kSenhaInvalida = QStringLiteral("Senha do usuário inválida.\rTente novamente.");
-
-QLocale brasil()
-{
-    return QLocale(QLocale::Portuguese, QLocale::Brazil);
-}
 
 QLabel *painel(QStatusBar *barra, int stretch)
 {
@@ -143,12 +138,9 @@ void TFmSenha::showEvent(QShowEvent *event)
 void TFmSenha::FormActivate()
 {
     const QDate hoje = Relogio::hoje();
-    QString diaSemana = brasil().toString(hoje, QStringLiteral("dddd"));
-    if (!diaSemana.isEmpty())
-        diaSemana[0] = diaSemana.at(0).toUpper();
-    Painel0->setText(diaSemana);
-    Painel1->setText(brasil().toString(hoje, QStringLiteral("d 'de' MMMM 'de' yyyy")));
-    Painel2->setText(Relogio::agora().toString(QStringLiteral("hh:mm")));
+    Painel0->setText(DiaDaSemana(hoje));
+    Painel1->setText(DataPorExtenso(hoje));
+    Painel2->setText(Hora(Relogio::agora()));
 
     Timer1->stop();
     Password->clear();
@@ -301,7 +293,7 @@ void TFmSenha::btnCancelClick()
 void TFmSenha::Timer1Timer()
 {
     Timer1->stop();
-    Painel2->setText(Relogio::agora().toString(QStringLiteral("hh:mm")));
+    Painel2->setText(Hora(Relogio::agora()));
     try {
         if (Table1->state() == Table::State::Browse)
             Table1->refresh();
