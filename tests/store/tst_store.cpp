@@ -542,6 +542,7 @@ void TstStore::editingEventsAndStates()
 {
     TestDatabase tdb;
     auto db = tdb.workstation();
+    db->exec(QStringLiteral("DELETE FROM Area")); // the seeded blank row: this test starts empty
     Table t(*db, QStringLiteral("Area"));
     QStringList events;
     auto log = [&](const char *name) { return [&events, name](Table &) { events << QString::fromLatin1(name); }; };
@@ -640,6 +641,7 @@ void TstStore::blankRowRule()
 {
     TestDatabase tdb;
     auto db = tdb.workstation();
+    db->exec(QStringLiteral("DELETE FROM Indice")); // the seeded blank row: this test makes its own
     Table t(*db, QStringLiteral("Indice"));
     t.setIndexName(QStringLiteral("indDescrInd"));
     t.open();
