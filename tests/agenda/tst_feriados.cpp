@@ -148,11 +148,11 @@ void TstFeriados::nomes()
     QCOMPARE(NomesDosDias[1], QStringLiteral("Domingo"));
     QCOMPARE(NomesDosDias[7], QStringLiteral("Sábado"));
     // 1 = Sunday ... 7 = Saturday.
-    QCOMPARE(DiaDaSemana(d(5, 9, 2004)), 1);
-    QCOMPARE(DiaDaSemana(d(6, 9, 2004)), 2);
-    QCOMPARE(DiaDaSemana(d(4, 9, 2004)), 7);
-    QCOMPARE(NomesDosDias[DiaDaSemana(d(3, 9, 2004))], QStringLiteral("Sexta-Feira"));
-    QCOMPARE(DiaDaSemana(QDate()), 0);
+    QCOMPARE(NumeroDiaSemana(d(5, 9, 2004)), 1);
+    QCOMPARE(NumeroDiaSemana(d(6, 9, 2004)), 2);
+    QCOMPARE(NumeroDiaSemana(d(4, 9, 2004)), 7);
+    QCOMPARE(NomesDosDias[NumeroDiaSemana(d(3, 9, 2004))], QStringLiteral("Sexta-Feira"));
+    QCOMPARE(NumeroDiaSemana(QDate()), 0);
 }
 
 void TstFeriados::ehFeriado_data()
@@ -274,7 +274,7 @@ void TstFeriados::pascoa()
     QFETCH(int, ano);
     QFETCH(QDate, pascoa);
     QCOMPARE(Pascoa(ano), pascoa);
-    QCOMPARE(DiaDaSemana(Pascoa(ano)), 1);
+    QCOMPARE(NumeroDiaSemana(Pascoa(ano)), 1);
 }
 
 void TstFeriados::feriadosNacionais()

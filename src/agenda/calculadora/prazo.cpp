@@ -36,7 +36,7 @@ QDate CalculaNovaData(int n, const QDate &inicio, bool avancar, const OpcoesPraz
         d = d.addDays(avancar ? 1 : -1);
         if (!d.isValid())
             return {};
-        const int w = DiaDaSemana(d);
+        const int w = NumeroDiaSemana(d);
         bool conta = true;
         if ((opcoes.domingo && w == 1) || (opcoes.sabado && w == 7))
             conta = false;

@@ -33,7 +33,7 @@ const std::array<QString, 8> NomesDosDias = {
     QStringLiteral("Sábado"),
 };
 
-int DiaDaSemana(const QDate &data)
+int NumeroDiaSemana(const QDate &data)
 {
     if (!data.isValid())
         return 0;

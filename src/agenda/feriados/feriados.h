@@ -29,7 +29,7 @@ extern const std::array<QString, 13> NomesDosMeses;
 extern const std::array<QString, 8> NomesDosDias;
 
 // Weekday number of a date, 1 = Sunday ... 7 = Saturday (0 for a null date).
-int DiaDaSemana(const QDate &data);
+int NumeroDiaSemana(const QDate &data);
 
 // Gregorian rule: divisible by 4, and not by 100 unless by 400.
 bool AnoBiSexto(int ano);
