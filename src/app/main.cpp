@@ -3,6 +3,7 @@
 #include "catalogs/config/fmconfig.h"
 #include "app/dialogosqt.h"
 #include "data/inicio.h"
+#include "data/registro.h"
 #include "ui/login/primeirousuario.h"
 #include "app/principal.h"
 #include "data/sessao.h"
@@ -62,6 +63,7 @@ int main(int argc, char **argv)
         QCoreApplication app(argc, argv);
         QCoreApplication::setOrganizationName(QStringLiteral("Tarvex"));
         QCoreApplication::setApplicationName(QStringLiteral("Tarvex"));
+        tvx::IniciaRegistro();
         Database db(tarvexSchema());
         try {
             abreBanco(db, args);
@@ -74,6 +76,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Tarvex"));
     QCoreApplication::setApplicationName(QStringLiteral("Tarvex"));
+    tvx::IniciaRegistro();
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     QTranslator qtPtBr;
     if (qtPtBr.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),

@@ -1,6 +1,7 @@
 #include "data/dados.h"
 
 #include "data/correcao.h"
+#include "data/registro.h"
 #include "data/relogio.h"
 #include "data/sessao.h"
 #include "store/locks.h"
@@ -26,16 +27,15 @@ bool anotacaoDeAgenda(int tipo)
     return tipo >= 0 && tipo <= 2;
 }
 
-// Runs fn and swallows a store failure: the bookkeeping steps whose failure
-// must not stop the save that called them.
-template <typename Fn> void ignoraFalha(Table &t, Fn fn)
-{
-    try {
-        fn();
-    } catch (const StoreError &) {
-        t.cancel();
-    }
-}
+// What the audit trail names when a bookkeeping step fails.
+const QString kLembrete = QStringLiteral("Lembrete da Agenda");
+const QString kDiaAgenda = QStringLiteral("Dia da Agenda");
+const QString kListaAndamentos = QStringLiteral("Lista de Andamentos");
+
+// Every change of the day marks waits for the others: the mark of a day
+// exists exactly when an annotation of that day does, whatever two
+// workstations save or remove at the same moment.
+const QString kMarcasDaAgenda = QStringLiteral("DataAgenda");
 
 } // namespace
 
@@ -89,6 +89,23 @@ QString TDados::DescricaoLog(int codigo, const QString &texto)
     }
 }
 
+// The audit column holds 255 characters: a longer text is cut where the
+// reader sees it ("…" at the end), and the cut is logged.
+static QString textoDeAuditoria(const QString &descricao)
+{
+    constexpr int kLargura = 255;
+    if (store::characterCount(descricao) <= kLargura)
+        return descricao;
+    qCWarning(lcDados) << "texto de auditoria com" << store::characterCount(descricao) << "caracteres encurtado para"
+                       << kLargura;
+    QString curto;
+    for (qsizetype i = 0; i < descricao.size() && store::characterCount(curto) < kLargura - 1; ++i)
+        curto += descricao.at(i);
+    if (!curto.isEmpty() && curto.back().isHighSurrogate())
+        curto.chop(1);
+    return curto + QChar(0x2026);
+}
+
 void TDados::GravaLog(int codigo, const QString &texto)
 {
     if (!Sessao->Auditoria && codigo != 6)
@@ -101,7 +118,7 @@ void TDados::GravaLog(int codigo, const QString &texto)
         log.setValue(QStringLiteral("Nome"), Sessao->NomeUsuario);
         log.setValue(QStringLiteral("Data"), Relogio::hoje());
         log.setValue(QStringLiteral("Hora"), Relogio::agora());
-        log.setValue(QStringLiteral("Transacao"), DescricaoLog(codigo, texto).left(255));
+        log.setValue(QStringLiteral("Transacao"), textoDeAuditoria(DescricaoLog(codigo, texto)));
         log.setValue(QStringLiteral("TipoTrans"), codigo);
         log.post();
     } catch (...) {
@@ -114,21 +131,26 @@ void TDados::GravaLog(int codigo, const QString &texto)
 
 // ---- identifiers -------------------------------------------------------------
 
-double TDados::proximoId(const QString &tabela)
+double TDados::proximoId(const QString &tabela, const QString &dados, const QString &chave)
 {
     Table counter(m_db, tabela);
     counter.open();
     if (counter.isEmpty()) {
-        // The single row went missing: start it again, after the highest key.
+        // The single row went missing: start it again after the highest key
+        // in use, so that no identifier is issued twice.
+        Query maior(m_db, QStringLiteral("SELECT MAX(%1) AS Maior FROM %2").arg(chave, dados));
+        maior.open();
+        const double emUso = maior.isNull(QStringLiteral("Maior")) ? 0 : std::floor(maior.asFloat(QStringLiteral("Maior")));
+        qCWarning(lcDados) << "contador" << tabela << "sem linha; recriado após" << emUso;
         counter.insert();
         counter.setValue(QStringLiteral("Seq"), 1);
-        counter.setValue(QStringLiteral("NextID"), 0);
+        counter.setValue(QStringLiteral("NextID"), emUso);
         try {
             counter.post();
         } catch (const StoreError &e) {
             if (e.condition() != Condition::KeyViolation)
                 throw;
-            counter.cancel();
+            counter.cancel(); // another workstation re-created it first
             counter.refresh();
         }
     }
@@ -152,12 +174,12 @@ double TDados::proximoId(const QString &tabela)
 
 double TDados::ProximoSeqProcesso()
 {
-    return proximoId(QStringLiteral("IDProcesso"));
+    return proximoId(QStringLiteral("IDProcesso"), QStringLiteral("Processo"), QStringLiteral("SeqProcesso"));
 }
 
 double TDados::ProximoSeqPessoa()
 {
-    return proximoId(QStringLiteral("IDPessoa"));
+    return proximoId(QStringLiteral("IDPessoa"), QStringLiteral("Pessoa"), QStringLiteral("SeqPessoa"));
 }
 
 // ---- monetary correction -------------------------------------------------------
@@ -205,8 +227,24 @@ QString TDados::NomeClientes(double seqProcesso)
     return nome + QStringLiteral(" e Outros");
 }
 
-void TDados::AtualizaProcAux(const QString &nroProcesso, bool morto, double seqProcesso)
+void TDados::AtualizaProcAux(double seqProcesso)
 {
+    // The copies come from the process as stored, read inside the save's
+    // transaction, never from a screen's copy that another workstation may
+    // have made stale. On PostgreSQL the read also holds the row until the
+    // transaction ends, so that a rename committing meanwhile waits for it
+    // and then rewrites the copies this save adds.
+    const bool pg = m_db.engine() == store::Engine::PostgreSQL && m_db.inTransaction();
+    Query processo(m_db, QStringLiteral("SELECT NroProcesso, Morto FROM Processo WHERE SeqProcesso = :Seq")
+                             + (pg ? QStringLiteral(" FOR SHARE") : QString()));
+    processo.setParam(QStringLiteral("Seq"), seqProcesso);
+    processo.open();
+    if (processo.isEmpty())
+        return;
+    const QString nroProcesso = processo.asString(QStringLiteral("NroProcesso"));
+    const bool morto = processo.asBoolean(QStringLiteral("Morto"));
+    processo.close();
+
     Table aux(m_db, QStringLiteral("ProcAux"));
     aux.open();
     if (!aux.findKey({seqProcesso}))
@@ -226,6 +264,14 @@ void TDados::AtualizaProcAux(const QString &nroProcesso, bool morto, double seqP
         }
         aux.next();
     }
+}
+
+QString TDados::nroProcesso(double seqProcesso)
+{
+    Query q(m_db, QStringLiteral("SELECT NroProcesso FROM Processo WHERE SeqProcesso = :Seq"));
+    q.setParam(QStringLiteral("Seq"), seqProcesso);
+    q.open();
+    return q.asString(QStringLiteral("NroProcesso"));
 }
 
 bool TDados::ProcessoDuplicado(const QString &nroProcesso, double seqProcesso)
@@ -324,9 +370,10 @@ void TDados::ligaEventosProcesso()
         MensagemLog = QStringLiteral("Processo - ") + t.asString(QStringLiteral("NroProcesso"));
         GravaLog(AcaoLog, MensagemLog);
         CabecaGravada = 0;
-        AtualizaProcAux(t.asString(QStringLiteral("NroProcesso")), t.asBoolean(QStringLiteral("Morto")),
-                        t.asFloat(QStringLiteral("SeqProcesso")));
+        AtualizaProcAux(t.asFloat(QStringLiteral("SeqProcesso")));
     };
+    // What stops the removal reaches the screen as a condition with its
+    // message, after the removal's transaction is undone.
     proc.beforeDelete = [this](Table &t) {
         const double seq = t.asFloat(QStringLiteral("SeqProcesso"));
         // Its own attachment row goes with it.
@@ -336,10 +383,11 @@ void TDados::ligaEventosProcesso()
             try {
                 apenso.remove();
             } catch (const StoreError &e) {
-                Avisa(e.condition() == Condition::RecordLocked
-                                    ? QStringLiteral("Apenso - Registro está sendo utilizado por outro usuário.")
-                                    : QStringLiteral("Apenso - Erro na remoção do registro."));
-                throw store::Abort();
+                throw StoreError(e.condition(),
+                                 e.condition() == Condition::RecordLocked
+                                     ? QStringLiteral("Apenso - Registro está sendo utilizado por outro usuário.")
+                                     : QStringLiteral("Apenso - Erro na remoção do registro."),
+                                 e.detail());
             }
         }
         // Then its client rows. A client row that cannot go stops the whole
@@ -350,10 +398,12 @@ void TDados::ligaEventosProcesso()
             try {
                 clientes.remove();
             } catch (const StoreError &e) {
-                Avisa(e.condition() == Condition::RecordLocked
-                                    ? QStringLiteral("Clientes do Processo - Registro está sendo utilizado por outro usuário.")
-                                    : QStringLiteral("Clientes do Processo - Erro na remoção do registro."));
-                throw store::Abort();
+                throw StoreError(e.condition(),
+                                 e.condition() == Condition::RecordLocked
+                                     ? QStringLiteral("Clientes do Processo - Registro está sendo utilizado por outro "
+                                                      "usuário.")
+                                     : QStringLiteral("Clientes do Processo - Erro na remoção do registro."),
+                                 e.detail());
             }
         }
     };
@@ -376,17 +426,7 @@ void TDados::ligaEventosProcesso()
         n.open();
         if (n.asInteger(QStringLiteral("N")) > 1 && t.asString(QStringLiteral("Cabeca")) == kCabeca)
             CabecaGravada = t.asFloat(QStringLiteral("SeqPessoa"));
-        Table &dono = (tblprocesso->isActive() && tblprocesso->asFloat(QStringLiteral("SeqProcesso")) == seq)
-                          ? *tblprocesso
-                          : *tblProcessoP;
-        if (dono.isActive())
-            AtualizaProcAux(dono.asString(QStringLiteral("NroProcesso")), dono.asBoolean(QStringLiteral("Morto")), seq);
-        else {
-            Table p(m_db, QStringLiteral("Processo"));
-            p.open();
-            if (p.findKey({seq}))
-                AtualizaProcAux(p.asString(QStringLiteral("NroProcesso")), p.asBoolean(QStringLiteral("Morto")), seq);
-        }
+        AtualizaProcAux(seq);
     };
     aux.afterCancel = [](Table &t) { t.flush(); };
     aux.afterDelete = [](Table &t) { t.flush(); };
@@ -419,8 +459,7 @@ void TDados::ligaEventosAgenda()
     };
     ag.afterPost = [this](Table &t) {
         t.flush();
-        const QString nro = tblProcessoP->isActive() ? tblProcessoP->asString(QStringLiteral("NroProcesso")) : QString();
-        MensagemLog = QStringLiteral("Andamento - Processo ") + nro;
+        MensagemLog = QStringLiteral("Andamento - Processo ") + nroProcesso(t.asFloat(QStringLiteral("SeqProcesso")));
         GravaLog(AcaoLog, MensagemLog);
         const int tipo = t.asInteger(QStringLiteral("Tipo"));
         const int usuario = t.asInteger(QStringLiteral("SeqUsuario"));
@@ -454,6 +493,18 @@ void TDados::ligaEventosAgenda()
     ag.afterCancel = [](Table &t) { t.flush(); };
 }
 
+void TDados::passoDerivado(const QString &oque, const std::function<void()> &passo)
+{
+    try {
+        store::Transaction pontoDeSalvamento(m_db);
+        passo();
+        pontoDeSalvamento.commit();
+    } catch (const StoreError &e) {
+        qCWarning(lcDados).noquote() << oque << "- falha" << e.code() << "desfeita sem desfazer a gravação";
+        GravaLog(6, oque + QStringLiteral(" - ") + e.message());
+    }
+}
+
 void TDados::AtualizaUsuAge(Table &agenda)
 {
     if (agenda.isNull(QStringLiteral("SeqUsuario")))
@@ -464,90 +515,90 @@ void TDados::AtualizaUsuAge(Table &agenda)
         (controlar && !agenda.asBoolean(QStringLiteral("JaAvisouExecucao")) && !executou)
         || (agenda.asBoolean(QStringLiteral("AvisarAntes")) && !agenda.asBoolean(QStringLiteral("JaAvisouAntes"))
             && (!controlar || !executou));
-    Table usuAge(m_db, QStringLiteral("UsuAge"));
-    usuAge.setIndexName(QStringLiteral("indAge"));
-    usuAge.open();
     const int seqAgenda = agenda.asInteger(QStringLiteral("SeqAgenda"));
-    auto preenche = [&] {
-        usuAge.setValue(QStringLiteral("SeqUsuario"), agenda.value(QStringLiteral("SeqUsuario")));
+    const QVariant usuario = agenda.value(QStringLiteral("SeqUsuario"));
+    const QVariant data = agenda.value(QStringLiteral("DataPautaPessoal"));
+    const QVariant hora = agenda.value(QStringLiteral("HoraPautaPessoal"));
+    passoDerivado(kLembrete, [&] {
+        Table usuAge(m_db, QStringLiteral("UsuAge"));
+        usuAge.setIndexName(QStringLiteral("indAge"));
+        usuAge.open();
+        const bool existe = usuAge.findKey({seqAgenda});
+        if (existe && !pendente) {
+            usuAge.remove();
+            return;
+        }
+        if (!pendente)
+            return;
+        existe ? usuAge.edit() : usuAge.insert();
+        usuAge.setValue(QStringLiteral("SeqUsuario"), usuario);
         usuAge.setValue(QStringLiteral("SeqAge"), seqAgenda);
-        usuAge.setValue(QStringLiteral("Data"), agenda.value(QStringLiteral("DataPautaPessoal")));
-        usuAge.setValue(QStringLiteral("Hora"), agenda.value(QStringLiteral("HoraPautaPessoal")));
+        usuAge.setValue(QStringLiteral("Data"), data);
+        usuAge.setValue(QStringLiteral("Hora"), hora);
         usuAge.post();
-    };
-    if (usuAge.findKey({seqAgenda})) {
-        if (pendente)
-            ignoraFalha(usuAge, [&] {
-                usuAge.edit();
-                preenche();
-            });
-        else
-            ignoraFalha(usuAge, [&] { usuAge.remove(); });
-    } else if (pendente) {
-        ignoraFalha(usuAge, [&] {
-            usuAge.insert();
-            preenche();
-        });
-    }
+    });
 }
 
-// Whether the user's diary (user 0: anyone's) still holds an annotation of
-// type 0, 1, 2 or 4 on the day.
-static bool diaComAnotacoes(Database &db, int usuario, const QDate &data)
+// Marks the day; a mark already there is kept as it is.
+void TDados::marcaDia(int usuario, const QDate &data)
 {
-    Table vista(db, QStringLiteral("Agenda"));
-    vista.setFilter(QStringLiteral("(Tipo<3)or(Tipo=4)"));
-    if (usuario != 0) {
-        vista.setIndexName(QStringLiteral("indUsuDataTipo"));
-        vista.open();
-        return vista.findKey({usuario, data});
-    }
-    vista.setIndexName(QStringLiteral("indDataPauta"));
-    vista.open();
-    return vista.findKey({data});
+    if (!data.isValid())
+        return; // an annotation without a date is on no day
+    m_db.serializeTransaction(kMarcasDaAgenda);
+    m_db.exec(QStringLiteral("INSERT INTO DataAgenda (SeqUsuario, Data) VALUES (?, ?) "
+                             "ON CONFLICT (SeqUsuario, Data) DO NOTHING"),
+              {usuario, store::toStorage(m_db.engine(), store::ColType::Date, data)});
+}
+
+// Unmarks the day unless the user's diary (user 0: anyone's) still holds an
+// annotation of type 0, 1, 2 or 4 on it.
+void TDados::desmarcaDiaVazio(int usuario, const QDate &data)
+{
+    if (!data.isValid())
+        return;
+    m_db.serializeTransaction(kMarcasDaAgenda);
+    const QVariant dia = store::toStorage(m_db.engine(), store::ColType::Date, data);
+    if (usuario != 0)
+        m_db.exec(QStringLiteral("DELETE FROM DataAgenda WHERE SeqUsuario = ? AND Data = ? AND NOT EXISTS "
+                                 "(SELECT 1 FROM Agenda WHERE SeqUsuario = ? AND DataPautaPessoal = ? "
+                                 "AND (Tipo < 3 OR Tipo = 4))"),
+                  {usuario, dia, usuario, dia});
+    else
+        m_db.exec(QStringLiteral("DELETE FROM DataAgenda WHERE SeqUsuario = 0 AND Data = ? AND NOT EXISTS "
+                                 "(SELECT 1 FROM Agenda WHERE DataPautaPessoal = ? AND (Tipo < 3 OR Tipo = 4))"),
+                  {dia, dia});
 }
 
 void TDados::AtualizaDataAgenda(int tipo, bool alterando, const QDate &dataAntiga, const QDate &dataNova, int usuario)
 {
     if (!(anotacaoDeAgenda(tipo) || tipo == 4))
         return;
-    Table dias(m_db, QStringLiteral("DataAgenda"));
-    dias.open();
-    if (!dias.findKey({usuario, dataNova})) {
-        ignoraFalha(dias, [&] {
-            dias.insert();
-            dias.setValue(QStringLiteral("SeqUsuario"), usuario);
-            dias.setValue(QStringLiteral("Data"), dataNova);
-            dias.post();
-        });
-    }
-    if (alterando && dataNova != dataAntiga && dias.findKey({usuario, dataAntiga})
-        && !diaComAnotacoes(m_db, usuario, dataAntiga))
-        ignoraFalha(dias, [&] { dias.remove(); });
+    passoDerivado(kDiaAgenda, [&] { marcaDia(usuario, dataNova); });
+    if (alterando && dataNova != dataAntiga)
+        passoDerivado(kDiaAgenda, [&] { desmarcaDiaVazio(usuario, dataAntiga); });
 }
 
 void TDados::LimpaDataAgenda(const QDate &data, int usuario)
 {
-    Table dias(m_db, QStringLiteral("DataAgenda"));
-    dias.open();
-    if (dias.findKey({usuario, data}) && !diaComAnotacoes(m_db, usuario, data))
-        ignoraFalha(dias, [&] { dias.remove(); });
+    passoDerivado(kDiaAgenda, [&] { desmarcaDiaVazio(usuario, data); });
 }
 
 void TDados::RemoveUsuAge(int seqAgenda)
 {
-    Table usuAge(m_db, QStringLiteral("UsuAge"));
-    usuAge.setIndexName(QStringLiteral("indAge"));
-    usuAge.open();
-    if (usuAge.findKey({seqAgenda}))
-        ignoraFalha(usuAge, [&] { usuAge.remove(); });
+    passoDerivado(kLembrete, [&] {
+        Table usuAge(m_db, QStringLiteral("UsuAge"));
+        usuAge.setIndexName(QStringLiteral("indAge"));
+        usuAge.open();
+        if (usuAge.findKey({seqAgenda}))
+            usuAge.remove();
+    });
 }
 
 void TDados::GravaProcAnd(int tipo, const QDate &data, double seqAgenda, double seqProcesso)
 {
-    Table procAnd(m_db, QStringLiteral("ProcAnd"));
-    procAnd.open();
-    ignoraFalha(procAnd, [&] {
+    passoDerivado(kListaAndamentos, [&] {
+        Table procAnd(m_db, QStringLiteral("ProcAnd"));
+        procAnd.open();
         procAnd.insert();
         procAnd.setValue(QStringLiteral("SeqProcesso"), std::trunc(seqProcesso));
         procAnd.setValue(QStringLiteral("SeqAge"), std::trunc(seqAgenda));
@@ -559,24 +610,27 @@ void TDados::GravaProcAnd(int tipo, const QDate &data, double seqAgenda, double 
 
 void TDados::ApagaProcAnd(double seqAgenda)
 {
-    Table procAnd(m_db, QStringLiteral("ProcAnd"));
-    procAnd.setIndexName(QStringLiteral("indAge"));
-    procAnd.open();
-    if (procAnd.findKey({std::trunc(seqAgenda)}))
-        ignoraFalha(procAnd, [&] { procAnd.remove(); });
+    passoDerivado(kListaAndamentos, [&] {
+        Table procAnd(m_db, QStringLiteral("ProcAnd"));
+        procAnd.setIndexName(QStringLiteral("indAge"));
+        procAnd.open();
+        if (procAnd.findKey({std::trunc(seqAgenda)}))
+            procAnd.remove();
+    });
 }
 
 void TDados::DesligaProcAnd(double seqAgenda)
 {
-    Table procAnd(m_db, QStringLiteral("ProcAnd"));
-    procAnd.setIndexName(QStringLiteral("indAge"));
-    procAnd.open();
-    if (procAnd.findKey({std::trunc(seqAgenda)}))
-        ignoraFalha(procAnd, [&] {
+    passoDerivado(kListaAndamentos, [&] {
+        Table procAnd(m_db, QStringLiteral("ProcAnd"));
+        procAnd.setIndexName(QStringLiteral("indAge"));
+        procAnd.open();
+        if (procAnd.findKey({std::trunc(seqAgenda)})) {
             procAnd.edit();
             procAnd.setValue(QStringLiteral("Gerou"), QStringLiteral("Não"));
             procAnd.post();
-        });
+        }
+    });
 }
 
 } // namespace tvx

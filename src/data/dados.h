@@ -5,7 +5,15 @@
 //
 // A save and everything its events derive commit together: the store runs
 // AfterPost inside the post's transaction, so a crash never leaves an entry
-// without its ProcAnd row or a day mark without its annotation.
+// without its ProcAnd row or a day mark without its annotation. The
+// bookkeeping whose failure must not stop a save (UsuAge, DataAgenda,
+// ProcAnd) runs in a savepoint of its own: a failure undoes only that step
+// and is written to the audit trail with code 6.
+//
+// Nothing here talks to the user. What must stop an operation is thrown as a
+// StoreError carrying the Portuguese message; what the user must merely be
+// told is queued with Avisa(). The screen shows both once the operation, and
+// its transaction, has ended.
 #pragma once
 
 #include "store/database.h"
@@ -14,6 +22,7 @@
 
 #include <QDate>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -57,7 +66,10 @@ public:
 
     // ---- processes and their clients
     QString NomeClientes(double seqProcesso);
-    void AtualizaProcAux(const QString &nroProcesso, bool morto, double seqProcesso);
+    // Rewrites the number and archived flag of the process's client rows
+    // (and the head-client mark, when CabecaGravada is set) from the process
+    // row as stored, inside the caller's transaction.
+    void AtualizaProcAux(double seqProcesso);
     bool ProcessoDuplicado(const QString &nroProcesso, double seqProcesso);
     bool UsadoEmProcesso(const QString &coluna, const QString &mensagem, double identificador);
     // Sets tblprocesso's ValorCausa from typed text: empty is 0; a text that is
@@ -97,7 +109,11 @@ public:
     int ApagadoTipo = 3;
 
 private:
-    double proximoId(const QString &tabela);
+    double proximoId(const QString &tabela, const QString &dados, const QString &chave);
+    QString nroProcesso(double seqProcesso);
+    void passoDerivado(const QString &oque, const std::function<void()> &passo);
+    void marcaDia(int usuario, const QDate &data);
+    void desmarcaDiaVazio(int usuario, const QDate &data);
     void ligaEventosProcesso();
     void ligaEventosAgenda();
 

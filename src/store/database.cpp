@@ -3,24 +3,42 @@
 #include "store/collation.h"
 #include "store/ddl.h"
 #include "store/locks.h"
+#include "store/log.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QStandardPaths>
 #include <QUrl>
+#include <QUrlQuery>
 #include <QUuid>
 #include <sqlite3.h>
 
 namespace tvx::store {
 namespace {
 
-// The tables' password has always been this; it now lives in the settings
-// (banco/senha) and is only the default.
-const char *const kDefaultPassword = "valdorigu48";
+const QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+QString settingsPath()
+{
+    return QSettings(QStringLiteral("Tarvex"), QStringLiteral("Tarvex")).fileName();
+}
+
+// The settings file may hold the server password: nobody but its owner reads it.
+void restrictSettingsFile()
+{
+    QFile file(settingsPath());
+    if (file.exists() && (file.permissions() & ~(kOwnerOnly | QFileDevice::ReadUser | QFileDevice::WriteUser))) {
+        if (file.setPermissions(kOwnerOnly))
+            qCInfo(lcStore) << "configurações restritas ao dono:" << file.fileName();
+        else
+            qCWarning(lcStore) << "não foi possível restringir as permissões de" << file.fileName();
+    }
+}
 
 } // namespace
 
@@ -70,7 +88,37 @@ QString Database::defaultUrl()
 QString Database::configuredPassword()
 {
     QSettings settings(QStringLiteral("Tarvex"), QStringLiteral("Tarvex"));
-    return settings.value(QStringLiteral("banco/senha"), QString::fromLatin1(kDefaultPassword)).toString();
+    const QString password = settings.value(QStringLiteral("banco/senha")).toString();
+    if (!password.isEmpty())
+        restrictSettingsFile(); // written by hand or by an older version, perhaps readable by all
+    return password;
+}
+
+void Database::saveConnectionSettings(const QString &url, const QString &password)
+{
+    const QString path = settingsPath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    {
+        // Created owner-only before anything is written into it; rewrites keep the mode.
+        QFile file(path);
+        if (!file.exists() && file.open(QIODevice::WriteOnly))
+            file.close();
+        file.setPermissions(kOwnerOnly);
+    }
+    {
+        QSettings settings(QStringLiteral("Tarvex"), QStringLiteral("Tarvex"));
+        settings.setValue(QStringLiteral("banco/url"), url);
+        if (password.isEmpty())
+            settings.remove(QStringLiteral("banco/senha"));
+        else
+            settings.setValue(QStringLiteral("banco/senha"), password);
+        settings.sync();
+        if (settings.status() != QSettings::NoError)
+            throw StoreError(Condition::Other,
+                             QStringLiteral("Não foi possível gravar as configurações em %1.").arg(path));
+    }
+    if (!QFile(path).setPermissions(kOwnerOnly))
+        qCWarning(lcStore) << "não foi possível restringir as permissões de" << path;
 }
 
 ConnectionInfo Database::parseUrl(const QString &url)
@@ -91,12 +139,14 @@ ConnectionInfo Database::parseUrl(const QString &url)
     if (text.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive)
         || text.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive)) {
         const QUrl u(text, QUrl::StrictMode);
-        if (!u.isValid() || u.host().isEmpty() || u.path().size() < 2)
+        // A service of pg_service.conf may name the server and the database.
+        const bool service = QUrlQuery(u).hasQueryItem(QStringLiteral("service"));
+        if (!u.isValid() || (!service && (u.host().isEmpty() || u.path().size() < 2)))
             throw StoreError(Condition::ConnectionFailed,
                              QStringLiteral("Endereço do banco de dados inválido: use postgresql://usuario@servidor:porta/banco."));
         info.engine = Engine::PostgreSQL;
         info.host = u.host();
-        info.port = u.port(5432);
+        info.port = u.port(service ? -1 : 5432);
         info.user = u.userName();
         info.password = u.password();
         info.dbName = u.path().mid(1);
@@ -107,6 +157,22 @@ ConnectionInfo Database::parseUrl(const QString &url)
                      QStringLiteral("Endereço do banco de dados inválido: \"%1\". Use sqlite:/caminho/tarvex.db ou "
                                     "postgresql://usuario@servidor:porta/banco.")
                          .arg(text.section(QLatin1Char('@'), -1)));
+}
+
+// libpq options: ours, then those of the URL's query (service, sslmode...).
+QString Database::connectOptions(const ConnectionInfo &info)
+{
+    QStringList options{QStringLiteral("connect_timeout=10"), QStringLiteral("application_name=tarvex")};
+    for (const auto &[key, value] : QUrlQuery(info.options).queryItems(QUrl::FullyDecoded)) {
+        if (key.compare(QLatin1String("password"), Qt::CaseInsensitive) == 0)
+            continue; // a password never travels in the address
+        static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./:@-]*$"));
+        if (!plain.match(key).hasMatch() || !plain.match(value).hasMatch())
+            throw StoreError(Condition::ConnectionFailed,
+                             QStringLiteral("Opção inválida no endereço do banco de dados: %1.").arg(key));
+        options << key + QLatin1Char('=') + value;
+    }
+    return options.join(QLatin1Char(';'));
 }
 
 void Database::open(const ConnectionInfo &info)
@@ -129,12 +195,14 @@ void Database::open(const ConnectionInfo &info)
         db.setDatabaseName(info.dbName);
         if (!info.user.isEmpty())
             db.setUserName(info.user);
+        // Without a configured password none is sent, so that libpq's own
+        // sources apply: PGPASSWORD, ~/.pgpass, the service file.
         QString password = info.password;
-        if (password.isEmpty() && qEnvironmentVariableIsEmpty("PGPASSWORD"))
+        if (password.isEmpty())
             password = configuredPassword();
         if (!password.isEmpty())
             db.setPassword(password);
-        db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=tarvex"));
+        db.setConnectOptions(connectOptions(info));
     } else if (info.path != QLatin1String(":memory:")) {
         const QFileInfo file(info.path);
         const QDir dir = file.absoluteDir();
@@ -145,7 +213,7 @@ void Database::open(const ConnectionInfo &info)
             throw StoreError(Condition::ConnectionFailed,
                              QStringLiteral("Sem permissão para criar o banco de dados em %1").arg(dir.path()));
         db.setDatabaseName(info.path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyTimeoutMs));
     } else {
         db.setDatabaseName(info.path);
     }
@@ -175,9 +243,23 @@ void Database::open(const ConnectionInfo &info)
         }
     } else {
         exec(QStringLiteral("SET client_min_messages = warning"));
+        setBusyTimeoutMs(m_busyTimeoutMs);
     }
     if (schemaVersion() > 0)
         m_locks->start();
+}
+
+void Database::setBusyTimeoutMs(int ms)
+{
+    m_busyTimeoutMs = ms;
+    if (!isOpen())
+        return;
+    // How long a write waits for another workstation's before giving up with
+    // DatabaseBusy: SQLite's busy wait, PostgreSQL's lock wait.
+    if (m_info.engine == Engine::SQLite)
+        exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(ms));
+    else
+        exec(QStringLiteral("SET lock_timeout = %1").arg(ms));
 }
 
 void Database::close()
@@ -185,8 +267,14 @@ void Database::close()
     if (m_connectionName.isEmpty())
         return;
     if (isOpen()) {
-        while (m_txDepth > 0) {
-            try { rollback(); } catch (...) { m_txDepth = 0; }
+        if (m_txDepth > 0) {
+            m_txDepth = 1;
+            try {
+                rollback();
+            } catch (const StoreError &e) {
+                qCWarning(lcStore) << "ROLLBACK ao fechar a conexão falhou:" << e.detail();
+            }
+            m_txDepth = 0;
         }
         m_locks->stop();
     }
@@ -359,9 +447,25 @@ QSqlQuery Database::exec(const QString &sql, const QVariantList &binds)
 
 StoreError Database::mapError(const QSqlError &error, const QString &context) const
 {
+    StoreError e = classify(error, context);
+    // Expected conflicts between workstations are news, not failures.
+    if (e.condition() == Condition::KeyViolation || e.condition() == Condition::DetailRecordsExist)
+        qCInfo(lcStore).noquote() << "condição" << e.code() << "—" << e.detail();
+    else
+        qCWarning(lcStore).noquote() << "falha" << e.code() << "—" << e.detail();
+    return e;
+}
+
+StoreError Database::classify(const QSqlError &error, const QString &context) const
+{
     const QString native = error.nativeErrorCode();
-    const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    // PostgreSQL's DETAIL line quotes the row's values ("Key (nome)=(...)"):
+    // only the first line is kept, for the log and the audit trail.
+    if (m_info.engine == Engine::PostgreSQL)
+        text = text.section(QLatin1Char('\n'), 0, 0).trimmed();
     const QString detail = context.isEmpty() ? text : text + QStringLiteral(" — ") + context.left(300);
+    const QString busy = QStringLiteral("Banco de dados ocupado por outra estação. Tente novamente.");
     if (text.contains(QLatin1String(kDetailMarker)))
         return StoreError(Condition::DetailRecordsExist,
                           QStringLiteral("Existem registros dependentes: o registro não pode ser excluído."), detail);
@@ -374,6 +478,10 @@ StoreError Database::mapError(const QSqlError &error, const QString &context) co
             return StoreError(Condition::Other, QStringLiteral("Um campo obrigatório não foi preenchido."), detail);
         if (native == QLatin1String("22001"))
             return StoreError(Condition::Other, QStringLiteral("Texto maior do que o campo permite."), detail);
+        // Lock waits that ran out, deadlocks between two saves, serialization.
+        if (native == QLatin1String("55P03") || native == QLatin1String("40P01") || native == QLatin1String("40001")
+            || native == QLatin1String("57014"))
+            return StoreError(Condition::DatabaseBusy, busy, detail);
         if (native.startsWith(QLatin1String("08")) || error.type() == QSqlError::ConnectionError)
             return StoreError(Condition::ConnectionFailed,
                               QStringLiteral("A conexão com o banco de dados foi perdida."), detail);
@@ -386,43 +494,53 @@ StoreError Database::mapError(const QSqlError &error, const QString &context) co
             return StoreError(Condition::Other, QStringLiteral("Um campo obrigatório não foi preenchido."), detail);
         if (primary == SQLITE_FULL)
             return StoreError(Condition::DiskFull, QStringLiteral("Espaço em disco insuficiente."), detail);
+        // The busy wait expired: another workstation's write held the file.
         if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
-            return StoreError(Condition::RecordLocked,
-                              QStringLiteral("Registro está sendo utilizado por outro usuário."), detail);
+            return StoreError(Condition::DatabaseBusy, busy, detail);
         if (primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR)
             return StoreError(Condition::Other, QStringLiteral("Não foi possível gravar no banco de dados."), detail);
     }
     return StoreError(Condition::Other, QStringLiteral("Erro no banco de dados."), detail);
 }
 
+// The outermost level is the engine's transaction; every level inside it is
+// a savepoint, so an inner failure undoes only its own writes and leaves the
+// enclosing transaction usable (PostgreSQL refuses every later statement of
+// a transaction whose statement failed outside a savepoint).
 void Database::begin()
 {
-    if (m_txDepth++ > 0)
+    if (m_txDepth > 0) {
+        exec(QStringLiteral("SAVEPOINT tvx_sp%1").arg(m_txDepth));
+        ++m_txDepth;
         return;
-    m_doomed = false;
-    try {
-        exec(m_info.engine == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
-    } catch (...) {
-        m_txDepth = 0;
-        throw;
     }
+    exec(m_info.engine == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    m_txDepth = 1;
 }
 
 void Database::commit()
 {
     if (m_txDepth == 0)
         return;
-    if (--m_txDepth > 0)
+    if (m_txDepth > 1) {
+        const int level = --m_txDepth;
+        try {
+            exec(QStringLiteral("RELEASE SAVEPOINT tvx_sp%1").arg(level));
+        } catch (const StoreError &) {
+            undoSavepoint(level);
+            throw;
+        }
         return;
-    if (m_doomed) {
-        m_doomed = false;
-        exec(QStringLiteral("ROLLBACK"));
-        throw StoreError(Condition::Other, QStringLiteral("A gravação foi desfeita."));
     }
+    m_txDepth = 0;
     try {
         exec(QStringLiteral("COMMIT"));
-    } catch (...) {
-        try { exec(QStringLiteral("ROLLBACK")); } catch (...) {}
+    } catch (const StoreError &) {
+        try {
+            exec(QStringLiteral("ROLLBACK"));
+        } catch (const StoreError &e) {
+            qCWarning(lcStore) << "ROLLBACK após COMMIT recusado falhou:" << e.detail();
+        }
         throw;
     }
 }
@@ -431,33 +549,43 @@ void Database::rollback()
 {
     if (m_txDepth == 0)
         return;
-    // An inner rollback dooms the whole transaction: everything written
-    // since the outermost one began is undone when that one ends.
-    if (--m_txDepth > 0) {
-        m_doomed = true;
+    if (m_txDepth > 1) {
+        undoSavepoint(--m_txDepth);
         return;
     }
-    m_doomed = false;
+    m_txDepth = 0;
     exec(QStringLiteral("ROLLBACK"));
 }
 
-void Database::beginSavepoint()
+void Database::undoSavepoint(int level)
 {
-    exec(QStringLiteral("SAVEPOINT tvx_sp%1").arg(++m_savepoints));
-}
-
-void Database::releaseSavepoint()
-{
-    exec(QStringLiteral("RELEASE SAVEPOINT tvx_sp%1").arg(m_savepoints--));
-}
-
-void Database::rollbackSavepoint()
-{
-    const int n = m_savepoints--;
     try {
-        exec(QStringLiteral("ROLLBACK TO SAVEPOINT tvx_sp%1").arg(n));
-        exec(QStringLiteral("RELEASE SAVEPOINT tvx_sp%1").arg(n));
-    } catch (...) {
+        exec(QStringLiteral("ROLLBACK TO SAVEPOINT tvx_sp%1").arg(level));
+        exec(QStringLiteral("RELEASE SAVEPOINT tvx_sp%1").arg(level));
+    } catch (const StoreError &e) {
+        // The connection is gone or the engine has ended the transaction;
+        // the outermost level's ROLLBACK or COMMIT reports it.
+        qCWarning(lcStore) << "desfazer o ponto de salvamento" << level << "falhou:" << e.detail();
+    }
+}
+
+void Database::serializeTransaction(const QString &name)
+{
+    if (m_txDepth == 0)
+        throw StoreError(Condition::Other, QStringLiteral("Serialização pedida fora de uma transação."));
+    // SQLite's BEGIN IMMEDIATE already lets one writer in at a time.
+    if (m_info.engine == Engine::PostgreSQL)
+        exec(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"), {QStringLiteral("tarvex:") + name});
+}
+
+Transaction::~Transaction()
+{
+    if (m_done)
+        return;
+    try {
+        m_db.rollback();
+    } catch (const StoreError &e) {
+        qCWarning(lcStore) << "ROLLBACK falhou:" << e.detail();
     }
 }
 

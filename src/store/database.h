@@ -50,8 +50,11 @@ public:
     // the setting banco/url, else tarvex.db in the application-data directory.
     static QString resolveUrl(const QStringList &args);
     static QString defaultUrl();
-    // The server password: the setting banco/senha (same default as always).
+    // The server password: the setting banco/senha, empty when there is none
+    // (then libpq's PGPASSWORD, ~/.pgpass or service file apply).
     static QString configuredPassword();
+    // Writes banco/url and banco/senha to the settings file, readable by its owner only.
+    static void saveConnectionSettings(const QString &url, const QString &password);
     // Parses a URL; throws StoreError(ConnectionFailed) with a Portuguese message.
     static ConnectionInfo parseUrl(const QString &url);
 
@@ -84,17 +87,24 @@ public:
     QSqlQuery exec(const QString &sql, const QVariantList &binds = {});
     QSqlQuery prepare(const QString &sql);
     void execPrepared(QSqlQuery &query);
-    // Turns an engine failure into the matching condition.
+    // Turns an engine failure into the matching condition, logged with its detail.
     StoreError mapError(const QSqlError &error, const QString &context = {}) const;
 
-    // Nested transactions: only the outermost one reaches the engine.
+    // Nested transactions: the outermost is the engine's transaction, each
+    // inner one a savepoint, rolled back alone when it fails.
     void begin();
     void commit();
     void rollback();
     bool inTransaction() const { return m_txDepth > 0; }
-    // Runs fn inside a savepoint when a transaction is open (so that a
-    // failing statement does not doom the whole PostgreSQL transaction).
-    template <typename Fn> auto guarded(Fn &&fn) -> decltype(fn());
+    int transactionDepth() const { return m_txDepth; }
+    // Makes the transaction in progress wait for every other one that
+    // serialized on the same name, until it ends (one writer at a time on
+    // SQLite already; an advisory lock on PostgreSQL).
+    void serializeTransaction(const QString &name);
+
+    // How long a statement waits for another workstation's transaction
+    // before failing with DatabaseBusy (10 s unless changed).
+    void setBusyTimeoutMs(int ms);
 
     LockManager &locks();
     QString sessionId() const { return m_sessionId; }
@@ -108,9 +118,9 @@ public:
     QString orderTerm(const QString &column, bool descending) const;
 
 private:
-    void beginSavepoint();
-    void releaseSavepoint();
-    void rollbackSavepoint();
+    static QString connectOptions(const ConnectionInfo &info);
+    StoreError classify(const QSqlError &error, const QString &context) const;
+    void undoSavepoint(int level);
 
     ConnectionInfo m_info;
     QString m_connectionName;
@@ -118,50 +128,26 @@ private:
     const Schema *m_schema;
     QList<TableDef> m_workTables;
     int m_txDepth = 0;
-    bool m_doomed = false;
-    int m_savepoints = 0;
+    int m_busyTimeoutMs = 10000;
     std::unique_ptr<LockManager> m_locks;
 };
 
 // Commits on commit(); rolls back when it goes out of scope uncommitted.
+// Inside another transaction it is a savepoint: a failure undoes only what
+// was written since it began.
 class Transaction {
 public:
     explicit Transaction(Database &db) : m_db(db) { m_db.begin(); }
-    ~Transaction()
-    {
-        if (!m_done) {
-            try { m_db.rollback(); } catch (...) {}
-        }
-    }
+    ~Transaction();
     void commit()
     {
+        m_done = true; // a failed commit has already undone its level
         m_db.commit();
-        m_done = true;
     }
 
 private:
     Database &m_db;
     bool m_done = false;
 };
-
-template <typename Fn> auto Database::guarded(Fn &&fn) -> decltype(fn())
-{
-    if (!(m_txDepth > 0 && m_info.engine == Engine::PostgreSQL))
-        return fn();
-    beginSavepoint();
-    try {
-        if constexpr (std::is_void_v<decltype(fn())>) {
-            fn();
-            releaseSavepoint();
-        } else {
-            auto result = fn();
-            releaseSavepoint();
-            return result;
-        }
-    } catch (...) {
-        rollbackSavepoint();
-        throw;
-    }
-}
 
 } // namespace tvx::store

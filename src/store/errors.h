@@ -16,8 +16,9 @@ enum class Condition {
     KeyViolation = 9729,        // a row with the same primary key exists
     DetailRecordsExist = 9734,  // delete refused: rows of another table refer to it
     DiskFull = 9475,            // no room for the write
-    InvalidFilter = 2,          // a filter expression that does not parse or names no column
+    InvalidFilter = 2,          // a filter the store or the engine refuses; the opening is unchanged
     ConnectionFailed = 3,       // the database could not be reached or created
+    DatabaseBusy = 4,           // another workstation's write kept the database busy too long
 };
 
 class StoreError : public std::exception {

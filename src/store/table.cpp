@@ -3,6 +3,7 @@
 #include "store/ddl.h"
 #include "store/filter.h"
 #include "store/locks.h"
+#include "store/log.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -55,7 +56,8 @@ Table::~Table()
 {
     try {
         close();
-    } catch (...) {
+    } catch (const StoreError &e) {
+        qCWarning(lcStore) << "fechar" << m_def->name << "falhou:" << e.detail();
     }
     if (m_master)
         m_master->m_details.removeAll(this);
@@ -825,6 +827,7 @@ void Table::insert()
     for (qsizetype i = 0; i < m_fields.size(); ++i)
         m_buffer << QVariant();
     m_editKey.clear();
+    m_changed.fill(false, m_def->columns.size());
     m_state = State::Insert;
     m_modified = false;
     try {
@@ -875,6 +878,7 @@ void Table::edit()
     m_window[m_pos] = *fresh;
     m_buffer = *fresh;
     m_editKey = key;
+    m_changed.fill(false, m_def->columns.size());
     m_state = State::Edit;
     m_modified = false;
     if (afterEdit)
@@ -911,9 +915,11 @@ void Table::writeUpdate()
 {
     QStringList sets;
     QVariantList binds;
+    // Only what this edit changed: a column another workstation or a derived
+    // copy rewrote meanwhile keeps its value.
     for (qsizetype i = 0; i < m_def->columns.size(); ++i) {
         const ColumnDef &c = m_def->columns.at(i);
-        if (c.type == ColType::AutoInc)
+        if (c.type == ColType::AutoInc || !m_changed.value(i))
             continue;
         sets << c.name + QStringLiteral(" = ?");
         binds << bindValue(c.type, m_buffer.at(i));
@@ -942,7 +948,7 @@ void Table::post()
         beforePost(*this);
     for (qsizetype i = 0; i < m_def->columns.size(); ++i) {
         const ColumnDef &c = m_def->columns.at(i);
-        if (c.type == ColType::Text && c.width > 0 && m_buffer.at(i).toString().size() > c.width)
+        if (c.type == ColType::Text && c.width > 0 && characterCount(m_buffer.at(i).toString()) > c.width)
             throw StoreError(Condition::Other, QStringLiteral("O campo %1 aceita no máximo %2 caracteres.")
                                                    .arg(c.name)
                                                    .arg(c.width));
@@ -957,7 +963,7 @@ void Table::post()
     const QVariantList saved = m_buffer;
     Transaction tx(m_db);
     try {
-        m_db.guarded([&] { wasState == State::Insert ? writeInsert() : writeUpdate(); });
+        wasState == State::Insert ? writeInsert() : writeUpdate();
         // The saved row becomes current before AfterPost runs, so handlers
         // read what was written.
         m_state = State::Browse;
@@ -1022,31 +1028,30 @@ void Table::remove()
     }
     if (m_window.isEmpty())
         throw StoreError(Condition::Other, QStringLiteral("Não há registro para excluir."));
-    // BeforeDelete may remove rows that depend on this one; they go or stay
-    // together with it.
-    Transaction tx(m_db);
-    if (beforeDelete)
-        beforeDelete(*this);
     const QVariantList row = m_state == State::Edit ? m_buffer : m_window.at(m_pos);
     const QVariantList key = m_state == State::Edit ? m_editKey : keyOf(row);
     const QString lockKey = keyText(key);
     const bool hadLock = !m_lockedKey.isEmpty();
+    // The lock first, outside the transaction, so that the other workstations
+    // see it at once; then BeforeDelete, which may remove rows that depend on
+    // this one: they go or stay together with it.
     if (!hadLock)
         m_db.locks().acquire(m_def->name, lockKey);
     try {
-        m_db.guarded([&] {
-            QStringList where;
-            QVariantList binds;
-            for (qsizetype i = 0; i < m_def->primaryKey.size(); ++i) {
-                const ColumnDef &c = *m_def->column(m_def->primaryKey.at(i));
-                where << c.name + QStringLiteral(" = ?");
-                binds << bindValue(c.type, key.at(i));
-            }
-            QSqlQuery q = m_db.exec(
-                QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_def->name, where.join(QStringLiteral(" AND "))), binds);
-            if (q.numRowsAffected() == 0)
-                throw StoreError(Condition::RecordDeleted, QStringLiteral("Registro foi excluído por outro usuário."));
-        });
+        Transaction tx(m_db);
+        if (beforeDelete)
+            beforeDelete(*this);
+        QStringList where;
+        QVariantList binds;
+        for (qsizetype i = 0; i < m_def->primaryKey.size(); ++i) {
+            const ColumnDef &c = *m_def->column(m_def->primaryKey.at(i));
+            where << c.name + QStringLiteral(" = ?");
+            binds << bindValue(c.type, key.at(i));
+        }
+        QSqlQuery q = m_db.exec(
+            QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_def->name, where.join(QStringLiteral(" AND "))), binds);
+        if (q.numRowsAffected() == 0)
+            throw StoreError(Condition::RecordDeleted, QStringLiteral("Registro foi excluído por outro usuário."));
         m_state = State::Browse;
         m_buffer.clear();
         m_modified = false;
@@ -1055,6 +1060,7 @@ void Table::remove()
             afterDelete(*this);
         tx.commit();
     } catch (...) {
+        // The transaction is undone by now, so the release is not lost with it.
         if (!hadLock)
             m_db.locks().release(m_def->name, lockKey);
         throw;
@@ -1110,6 +1116,7 @@ void Table::setValue(const QString &name, const QVariant &v)
     if (col.type == ColType::AutoInc && m_state == State::Edit)
         throw StoreError(Condition::Other, QStringLiteral("O campo %1 é numerado automaticamente.").arg(col.name));
     m_buffer[i] = normalizeValue(col, v);
+    m_changed[f.column] = true;
     m_modified = true;
 }
 

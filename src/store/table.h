@@ -208,6 +208,7 @@ private:
     bool m_bof = true, m_eof = true;
     QVariantList m_buffer;        // the row being edited or inserted
     QVariantList m_editKey;       // primary key of the row in edit, as read
+    QList<bool> m_changed;        // columns set since the edit or insert began
     QString m_lockedKey;
     bool m_modified = false;
     QVariantList *m_calcRow = nullptr;

@@ -5,6 +5,9 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QDateTime>
+#include <QLocale>
+#include <QRegularExpression>
 #include <QTime>
 #include <cmath>
 
@@ -22,7 +25,27 @@ QString rightTrimmed(const QString &s)
 [[noreturn]] void badValue(const ColumnDef &column, const QVariant &value)
 {
     throw StoreError(Condition::Other,
-                     QStringLiteral("Valor inválido para o campo %1: \"%2\".").arg(column.name, value.toString()));
+                     QStringLiteral("Valor inválido para o campo %1: \"%2\".").arg(column.name, value.toString().left(40)));
+}
+
+[[noreturn]] void refuse(const QString &message)
+{
+    throw StoreError(Condition::Other, message);
+}
+
+// Doubles hold every whole number up to 2^53; beyond it they round.
+constexpr qint64 kExactWholeInt = qint64(1) << 53;
+
+bool yearInRange(const QDate &d)
+{
+    return d.year() >= 1 && d.year() <= 9999;
+}
+
+QDate checkedDate(const ColumnDef &column, const QDate &d)
+{
+    if (!yearInRange(d))
+        refuse(QStringLiteral("Data fora do intervalo permitido no campo %1: o ano vai de 1 a 9999.").arg(column.name));
+    return d;
 }
 
 int digits(const QString &s, int from, int n)
@@ -35,6 +58,28 @@ int digits(const QString &s, int from, int n)
         v = v * 10 + (c - u'0');
     }
     return v;
+}
+
+// A date typed or handed by the program: one of the accepted forms and
+// nothing else, or a timestamp whose time is a real time (its date is kept).
+QDate parseInputDate(const QString &s)
+{
+    if (s.size() == 10 && s.at(4) == QLatin1Char('-') && s.at(7) == QLatin1Char('-'))
+        return QDate(digits(s, 0, 4), digits(s, 5, 2), digits(s, 8, 2));
+    for (const char *format : {"dd/MM/yyyy", "d/M/yyyy"}) {
+        const QDate d = QDate::fromString(s, QLatin1String(format));
+        if (d.isValid())
+            return d;
+    }
+    if (s.size() > 10 && s.at(4) == QLatin1Char('-')) {
+        const QDateTime dt = QDateTime::fromString(s, Qt::ISODateWithMs);
+        if (dt.isValid())
+            return dt.date();
+        const QDateTime spaced = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (spaced.isValid())
+            return spaced.date();
+    }
+    return {};
 }
 
 // The stored forms are read by position: a general parser is several times
@@ -84,6 +129,9 @@ QVariant normalizeValue(const ColumnDef &column, const QVariant &value)
         const QString s = column.type == ColType::Text ? rightTrimmed(value.toString()) : value.toString();
         if (s.isEmpty() || (column.type == ColType::Memo && rightTrimmed(s).isEmpty()))
             return {};
+        // SQLite would keep it and PostgreSQL refuse it or cut the text there.
+        if (s.contains(QChar(0)))
+            refuse(QStringLiteral("O campo %1 não aceita o caractere nulo (código 0) no texto.").arg(column.name));
         return s;
     }
     case ColType::AutoInc:
@@ -101,6 +149,11 @@ QVariant normalizeValue(const ColumnDef &column, const QVariant &value)
     }
     case ColType::Number:
     case ColType::Currency: {
+        const auto tooBig = [&] {
+            refuse(QStringLiteral("Número grande demais para o campo %1: acima de 9007199254740992 ele seria "
+                                  "arredondado.")
+                       .arg(column.name));
+        };
         if (value.typeId() == QMetaType::QString) {
             QString s = value.toString().trimmed();
             if (s.isEmpty())
@@ -109,9 +162,23 @@ QVariant normalizeValue(const ColumnDef &column, const QVariant &value)
             double d = s.toDouble(&ok);
             if (!ok)
                 d = QLocale(QLocale::Portuguese, QLocale::Brazil).toDouble(s, &ok);
-            if (!ok)
+            if (!ok || !std::isfinite(d)) // "nan" and "inf" read as numbers
                 badValue(column, value);
+            static const QRegularExpression whole(QStringLiteral("^[-+]?[0-9]+$"));
+            if (whole.match(s).hasMatch()) {
+                bool exact = false;
+                const qint64 n = s.toLongLong(&exact);
+                if (!exact || n > kExactWholeInt || n < -kExactWholeInt)
+                    tooBig();
+            }
             return d;
+        }
+        if (value.typeId() == QMetaType::LongLong) {
+            const qint64 n = value.toLongLong();
+            if (n > kExactWholeInt || n < -kExactWholeInt)
+                tooBig();
+        } else if (value.typeId() == QMetaType::ULongLong && value.toULongLong() > quint64(kExactWholeInt)) {
+            tooBig();
         }
         bool ok = false;
         const double d = value.toDouble(&ok);
@@ -133,16 +200,16 @@ QVariant normalizeValue(const ColumnDef &column, const QVariant &value)
         return value.toBool();
     case ColType::Date: {
         if (value.typeId() == QMetaType::QDate)
-            return value.toDate().isValid() ? value : QVariant();
+            return value.toDate().isValid() ? QVariant(checkedDate(column, value.toDate())) : QVariant();
         if (value.typeId() == QMetaType::QDateTime)
-            return value.toDateTime().date();
+            return value.toDateTime().isValid() ? QVariant(checkedDate(column, value.toDateTime().date())) : QVariant();
         const QString s = value.toString().trimmed();
         if (s.isEmpty() || s == QLatin1String("/  /"))
             return {};
-        const QDate d = parseDate(s);
+        const QDate d = parseInputDate(s);
         if (!d.isValid())
             badValue(column, value);
-        return d;
+        return checkedDate(column, d);
     }
     case ColType::Time: {
         if (value.typeId() == QMetaType::QTime)
@@ -253,6 +320,15 @@ QVariant fromStorage(ColType type, const QVariant &raw)
     }
     }
     return raw;
+}
+
+qsizetype characterCount(const QString &text)
+{
+    qsizetype n = text.size();
+    for (QChar c : text)
+        if (c.isLowSurrogate())
+            --n;
+    return n;
 }
 
 QString keyText(const QVariantList &keyValues)

@@ -15,8 +15,10 @@ namespace tvx::store {
 enum class Engine { SQLite, PostgreSQL };
 
 // A program value made canonical for the column: converted to its type,
-// text trimmed on the right, empty text -> null. Throws StoreError when the
-// value cannot be converted (e.g. "abc" for a date).
+// text trimmed on the right, empty text -> null. Throws StoreError with a
+// Portuguese message when the value cannot be stored exactly: "abc" or
+// "2024-01-01 lixo" for a date, a year outside 1-9999, "nan", a whole number
+// beyond 2^53 for a number column, a NUL character in a text.
 QVariant normalizeValue(const ColumnDef &column, const QVariant &value);
 
 // The value to bind in a statement for the column.
@@ -24,6 +26,10 @@ QVariant toStorage(Engine engine, ColType type, const QVariant &value);
 
 // A value read from the engine, converted to the program's type.
 QVariant fromStorage(ColType type, const QVariant &raw);
+
+// Characters as a reader counts them, and as PostgreSQL's varchar does: a
+// character outside the basic plane (an emoji) is one, not two UTF-16 units.
+qsizetype characterCount(const QString &text);
 
 // Text used to identify a row in the lock table (stable across engines).
 QString keyText(const QVariantList &keyValues);

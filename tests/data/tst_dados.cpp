@@ -10,6 +10,8 @@
 #include "testdb.h"
 
 #include <QApplication>
+#include <QSemaphore>
+#include <QSqlQuery>
 #include <QTest>
 #include <QThread>
 #include <atomic>
@@ -76,6 +78,11 @@ private slots:
     void reminderRowFollowsTheAnnotation();
     void deletingAnEntryClearsItsRows();
     void failedAuditUndoesTheWholeSave();
+    void failedBookkeepingKeepsTheSave_data();
+    void failedBookkeepingKeepsTheSave();
+    void dayMarksUnderInterleavedSaves_data();
+    void dayMarksUnderInterleavedSaves();
+    void copiesComeFromTheStoredProcess();
     void processRemovalTakesItsRows();
     void startupSeedsBlankRowsOnce();
     void blankRowNamedByHandIsReplaced();
@@ -90,6 +97,7 @@ private:
     double novoProcesso(const QString &numero, bool morto = false);
     void novoCliente(double seqProcesso, double seqPessoa, const QString &nome, bool cabeca = false);
     int novaEntrada(double seqProcesso, int tipo, int usuario, const QDate &dia);
+    Table &comecaAnotacao(double seqProcesso, int tipo = 1, const QDate &dia = kHoje);
 };
 
 void TstDados::init()
@@ -175,25 +183,46 @@ int TstDados::novaEntrada(double seqProcesso, int tipo, int usuario, const QDate
     return ag.asInteger(QStringLiteral("SeqAgenda"));
 }
 
+// An annotation of user 5 (a deadline for today unless told), inserted and not yet posted.
+Table &TstDados::comecaAnotacao(double seqProcesso, int tipo, const QDate &dia)
+{
+    Table &ag = *m_dados->Tbl2Agenda;
+    ag.open();
+    ag.insert();
+    ag.setValue(kSeqProcesso, seqProcesso);
+    ag.setValue(QStringLiteral("Tipo"), tipo);
+    ag.setValue(QStringLiteral("SeqUsuario"), 5);
+    ag.setValue(QStringLiteral("DataPautaPessoal"), dia);
+    return ag;
+}
+
 // ---- identifiers ---------------------------------------------------------------
 
 void TstDados::firstIdentifierIsOne_data()
 {
     QTest::addColumn<QString>("nextId");
-    QTest::newRow("zero") << QStringLiteral("0");
-    QTest::newRow("vazio") << QStringLiteral("NULL");
-    QTest::newRow("sem linha") << QString();
+    QTest::addColumn<int>("maiorEmUso"); // processes already stored, keys 1..n
+    QTest::addColumn<double>("primeiro");
+    QTest::newRow("zero") << QStringLiteral("0") << 0 << 1.0;
+    QTest::newRow("vazio") << QStringLiteral("NULL") << 0 << 1.0;
+    QTest::newRow("sem linha") << QString() << 0 << 1.0;
+    // A counter row lost with processes stored starts after the highest key.
+    QTest::newRow("sem linha, com processos") << QString() << 7 << 8.0;
 }
 
 void TstDados::firstIdentifierIsOne()
 {
     QFETCH(QString, nextId);
+    QFETCH(int, maiorEmUso);
+    QFETCH(double, primeiro);
+    for (int i = 1; i <= maiorEmUso; ++i)
+        novoProcesso(QStringLiteral("%1/2024").arg(i));
     if (nextId.isEmpty())
         m_db->exec(QStringLiteral("DELETE FROM IDProcesso"));
     else
         m_db->exec(QStringLiteral("UPDATE IDProcesso SET NextID = %1").arg(nextId));
-    QCOMPARE(m_dados->ProximoSeqProcesso(), 1.0);
-    QCOMPARE(m_dados->ProximoSeqProcesso(), 2.0);
+    QCOMPARE(m_dados->ProximoSeqProcesso(), primeiro);
+    QCOMPARE(m_dados->ProximoSeqProcesso(), primeiro + 1);
     QCOMPARE(m_dados->ProximoSeqPessoa(), 1.0);
 }
 
@@ -417,7 +446,7 @@ void TstDados::entryOfType3TouchesOnlyProcAnd()
     QCOMPARE(diasMarcados(*m_db), QStringList());
     const Table &ag = *m_dados->Tbl2Agenda;
     QCOMPARE(ag.asInteger(QStringLiteral("SeqProcedi")), Sessao->BrancoProcedimento);
-    QCOMPARE(transacoes(*m_db).last(), QStringLiteral("Ana|Adicionou - Andamento - Processo"));
+    QCOMPARE(transacoes(*m_db).last(), QStringLiteral("Ana|Adicionou - Andamento - Processo 1/2024"));
 }
 
 void TstDados::movingDeadlineBetweenDays()
@@ -490,13 +519,7 @@ void TstDados::personalAnnotationMarksOnlyTheUser()
 void TstDados::reminderRowFollowsTheAnnotation()
 {
     const double p = novoProcesso(QStringLiteral("1/2024"));
-    Table &ag = *m_dados->Tbl2Agenda;
-    ag.open();
-    ag.insert();
-    ag.setValue(kSeqProcesso, p);
-    ag.setValue(QStringLiteral("Tipo"), 2);
-    ag.setValue(QStringLiteral("SeqUsuario"), 5);
-    ag.setValue(QStringLiteral("DataPautaPessoal"), QDate(2024, 9, 1));
+    Table &ag = comecaAnotacao(p, 2, QDate(2024, 9, 1));
     ag.setValue(QStringLiteral("HoraPautaPessoal"), QTime(14, 0));
     ag.setValue(QStringLiteral("AvisarAntes"), true);
     ag.post();
@@ -537,13 +560,7 @@ void TstDados::failedAuditUndoesTheWholeSave()
     // An audit row that cannot be written (a name wider than its column)
     // stops the save: no entry, no index row, no day mark stays behind.
     loga(1, QString(300, QLatin1Char('x')), true);
-    Table &ag = *m_dados->Tbl2Agenda;
-    ag.open();
-    ag.insert();
-    ag.setValue(kSeqProcesso, p);
-    ag.setValue(QStringLiteral("Tipo"), 1);
-    ag.setValue(QStringLiteral("SeqUsuario"), 5);
-    ag.setValue(QStringLiteral("DataPautaPessoal"), kHoje);
+    Table &ag = comecaAnotacao(p);
     QVERIFY_THROWS_EXCEPTION(StoreError, ag.post());
     QCOMPARE(ag.state(), Table::State::Insert);
     QCOMPARE(contaLinhas(*m_db, QStringLiteral("SELECT 1 FROM Agenda")), 0);
@@ -553,6 +570,171 @@ void TstDados::failedAuditUndoesTheWholeSave()
     ag.post();
     QCOMPARE(contaLinhas(*m_db, QStringLiteral("SELECT 1 FROM ProcAnd")), 1);
     QCOMPARE(diasMarcados(*m_db), QStringList({"0 15/05/2024", "5 15/05/2024"}));
+}
+
+// Makes every insert into a table fail, as a full disk or a broken index would.
+static void recusaInclusoes(Database &db, const QString &tabela)
+{
+    if (db.engine() == Engine::SQLite) {
+        db.exec(QStringLiteral("CREATE TRIGGER tst_recusa BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, 'recusada'); END")
+                    .arg(tabela));
+        return;
+    }
+    db.exec(QStringLiteral("CREATE FUNCTION tst_recusa() RETURNS trigger LANGUAGE plpgsql AS "
+                           "$$ BEGIN RAISE EXCEPTION 'recusada'; END $$"));
+    db.exec(QStringLiteral("CREATE TRIGGER tst_recusa BEFORE INSERT ON %1 FOR EACH ROW EXECUTE FUNCTION tst_recusa()")
+                .arg(tabela));
+}
+
+void TstDados::failedBookkeepingKeepsTheSave_data()
+{
+    QTest::addColumn<QString>("tabela");
+    QTest::addColumn<QString>("auditoria");
+    QTest::newRow("lembrete") << QStringLiteral("UsuAge") << QStringLiteral("Lembrete da Agenda");
+    QTest::newRow("dia da agenda") << QStringLiteral("DataAgenda") << QStringLiteral("Dia da Agenda");
+    QTest::newRow("lista de andamentos") << QStringLiteral("ProcAnd") << QStringLiteral("Lista de Andamentos");
+}
+
+// A bookkeeping write that fails is undone alone: the entry is saved, the
+// other derived rows are written, and the failure is in the audit trail.
+void TstDados::failedBookkeepingKeepsTheSave()
+{
+    QFETCH(QString, tabela);
+    QFETCH(QString, auditoria);
+    const double p = novoProcesso(QStringLiteral("1/2024"));
+    recusaInclusoes(*m_db, tabela);
+    Table &ag = comecaAnotacao(p);
+    ag.setValue(QStringLiteral("AvisarAntes"), true);
+    ag.post();
+    QCOMPARE(ag.state(), Table::State::Browse);
+    QVERIFY(!m_db->inTransaction());
+    QCOMPARE(contaLinhas(*m_db, QStringLiteral("SELECT 1 FROM Agenda")), 1);
+    QCOMPARE(contaLinhas(*m_db, QStringLiteral("SELECT 1 FROM UsuAge")), tabela == QLatin1String("UsuAge") ? 0 : 1);
+    QCOMPARE(contaLinhas(*m_db, QStringLiteral("SELECT 1 FROM ProcAnd")), tabela == QLatin1String("ProcAnd") ? 0 : 1);
+    QCOMPARE(diasMarcados(*m_db), tabela == QLatin1String("DataAgenda")
+                                      ? QStringList()
+                                      : QStringList({"0 15/05/2024", "5 15/05/2024"}));
+    const QStringList log = transacoes(*m_db);
+    QVERIFY2(log.contains(QStringLiteral("Ana|Erro Operacional - %1 - Erro no banco de dados.").arg(auditoria)),
+             qPrintable(log.join(QLatin1Char('\n'))));
+    QVERIFY(log.contains(QStringLiteral("Ana|Adicionou - Andamento - Processo 1/2024")));
+}
+
+void TstDados::dayMarksUnderInterleavedSaves_data()
+{
+    QTest::addColumn<bool>("inclusaoPrimeiro");
+    QTest::newRow("a remoção espera a inclusão") << true;
+    QTest::newRow("a inclusão espera a remoção") << false;
+}
+
+// Two workstations, one removing the only annotation of a day while the other
+// adds one to it, their transactions overlapping: the day keeps its marks.
+void TstDados::dayMarksUnderInterleavedSaves()
+{
+    QFETCH(bool, inclusaoPrimeiro);
+    const QDate dia(2024, 6, 10);
+    const double p = novoProcesso(QStringLiteral("1/2024"));
+    const int antiga = novaEntrada(p, 1, 5, dia);
+    QCOMPARE(diasMarcados(*m_db), QStringList({"0 10/06/2024", "5 10/06/2024"}));
+
+    // Waits until another connection is blocked on a lock (PostgreSQL shows
+    // it; SQLite's busy wait does not, so a short pause stands for it).
+    auto esperaBloqueio = [this](Database &observador) {
+        if (observador.engine() == Engine::SQLite) {
+            QThread::msleep(300);
+            return;
+        }
+        for (int i = 0; i < 100; ++i) {
+            QSqlQuery q = observador.exec(QStringLiteral(
+                "SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() AND wait_event_type = 'Lock'"));
+            if (q.next() && q.value(0).toInt() > 0)
+                return;
+            QThread::msleep(50);
+        }
+    };
+
+    QSemaphore bEmTransacao, aEmTransacao, bTerminou;
+    QString falhaB;
+    // Workstation B adds an annotation on the day, in a transaction it keeps
+    // open until A is blocked behind it (or, the other way round, behind A).
+    std::unique_ptr<QThread> b(QThread::create([&] {
+        try {
+            auto db = m_tdb->workstation();
+            TDados dados(*db);
+            if (!inclusaoPrimeiro)
+                aEmTransacao.acquire();
+            db->begin();
+            Table &ag = *dados.Tbl2Agenda;
+            ag.open();
+            ag.insert();
+            ag.setValue(kSeqProcesso, p);
+            ag.setValue(QStringLiteral("Tipo"), 0);
+            ag.setValue(QStringLiteral("SeqUsuario"), 5);
+            ag.setValue(QStringLiteral("DataPautaPessoal"), dia);
+            ag.post();
+            if (inclusaoPrimeiro) {
+                bEmTransacao.release();
+                esperaBloqueio(*db);
+            }
+            db->commit();
+        } catch (const StoreError &e) {
+            falhaB = e.message() + QLatin1Char(' ') + e.detail();
+        }
+        bTerminou.release();
+    }));
+    b->start();
+
+    Table &ag = *m_dados->Tbl2Agenda;
+    QVERIFY(ag.locate(QStringLiteral("SeqAgenda"), antiga));
+    if (inclusaoPrimeiro) {
+        QVERIFY(bEmTransacao.tryAcquire(1, 30000));
+        ag.remove(); // waits for B's transaction
+    } else {
+        m_db->begin();
+        ag.remove();
+        aEmTransacao.release();
+        esperaBloqueio(*m_db);
+        m_db->commit();
+    }
+    QVERIFY(bTerminou.tryAcquire(1, 60000));
+    QVERIFY(b->wait(10000));
+    QVERIFY2(falhaB.isEmpty(), qPrintable(falhaB));
+    QCOMPARE(contaLinhas(*m_db, QStringLiteral("SELECT 1 FROM Agenda")), 1);
+    QCOMPARE(diasMarcados(*m_db), QStringList({"0 10/06/2024", "5 10/06/2024"}));
+}
+
+// Workstation A shows a process, B renames it, A adds a client: the client
+// rows take the number as stored, not A's stale copy; so does the audit.
+void TstDados::copiesComeFromTheStoredProcess()
+{
+    const double p = novoProcesso(QStringLiteral("10/2024"));
+    novoCliente(p, 1, QStringLiteral("Ana"));
+    Table &proc = *m_dados->tblprocesso;
+    QVERIFY(proc.findKey({p}));
+    {
+        auto outra = m_tdb->workstation();
+        Table b(*outra, QStringLiteral("Processo"));
+        b.open();
+        QVERIFY(b.findKey({p}));
+        b.edit();
+        b.setValue(QStringLiteral("NroProcesso"), QStringLiteral("10-B/2024"));
+        b.setValue(QStringLiteral("Morto"), true);
+        b.post();
+    }
+    QCOMPARE(proc.asString(QStringLiteral("NroProcesso")), QStringLiteral("10/2024")); // A's stale copy
+    novoCliente(p, 2, QStringLiteral("Bia"));
+    Query q(*m_db, QStringLiteral("SELECT NroProcesso, Morto FROM ProcAux WHERE SeqProcesso = :P ORDER BY SeqPessoa"));
+    q.setParam(QStringLiteral("P"), p);
+    for (q.open(); !q.eof(); q.next()) {
+        QCOMPARE(q.asString(QStringLiteral("NroProcesso")), QStringLiteral("10-B/2024"));
+        QVERIFY(q.asBoolean(QStringLiteral("Morto")));
+    }
+    QCOMPARE(q.recordCount(), 2);
+    QCOMPARE(contaLinhas(*m_db, QStringLiteral("SELECT 1 FROM Processo WHERE NroProcesso = '10-B/2024'")), 1);
+    // A progress entry's audit text names the process as stored too.
+    m_dados->tblProcessoP->open();
+    novaEntrada(p, 3, 0, kHoje);
+    QCOMPARE(transacoes(*m_db).last(), QStringLiteral("Ana|Adicionou - Andamento - Processo 10-B/2024"));
 }
 
 void TstDados::processRemovalTakesItsRows()
@@ -572,9 +754,17 @@ void TstDados::processRemovalTakesItsRows()
     m_dados->tblprocaux->close();
     Table &proc = *m_dados->tblprocesso;
     QVERIFY(proc.findKey({p}));
-    QVERIFY_THROWS_EXCEPTION(Abort, proc.remove());
-    QCOMPARE(m_dados->TomaAvisos(),
-             QStringList{QStringLiteral("Clientes do Processo - Registro está sendo utilizado por outro usuário.")});
+    // The refusal reaches the caller as a condition with its message, after
+    // the removal's transaction: no notice is queued, nothing is left locked.
+    try {
+        proc.remove();
+        QFAIL("a remoção devia ser recusada");
+    } catch (const StoreError &e) {
+        QCOMPARE(e.condition(), Condition::RecordLocked);
+        QCOMPARE(e.message(), QStringLiteral("Clientes do Processo - Registro está sendo utilizado por outro usuário."));
+    }
+    QVERIFY(!m_db->inTransaction());
+    QCOMPARE(m_dados->TomaAvisos(), QStringList());
     QCOMPARE(contaLinhas(*m_db, QStringLiteral("SELECT 1 FROM ProcAux WHERE SeqProcesso = %1").arg(p)), 2);
     QCOMPARE(contaLinhas(*m_db, QStringLiteral("SELECT 1 FROM Apenso")), 1);
     held.cancel();

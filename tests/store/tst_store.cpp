@@ -3,11 +3,14 @@
 #include "data/esquema.h"
 #include "store/database.h"
 #include "store/locks.h"
+#include "store/log.h"
 #include "store/query.h"
 #include "store/table.h"
 #include "testdb.h"
 
 #include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QRandomGenerator>
 #include <QTest>
 #include <csignal>
@@ -88,6 +91,13 @@ private slots:
     void duplicateProcessNumbersAreKept();
     void queriesWithNamedParameters();
     void workTablesArePerWorkstation();
+    void innerTransactionFailsAlone();
+    void busyDatabaseIsNotALockedRecord();
+    void valuesRefused_data();
+    void valuesRefused();
+    void textWidthCountsCharacters();
+    void settingsFileIsOwnersOnly();
+    void logFileRotatesAndIsPrivate();
 };
 
 void TstStore::lockSeenByOtherWorkstation()
@@ -755,6 +765,203 @@ void TstStore::workTablesArePerWorkstation()
     QVERIFY(ta.isEmpty());
     a->dropWorkTable(QStringLiteral("Tempk"));
     QVERIFY(!a->findTableDef(QStringLiteral("Tempk")));
+}
+
+// A savepoint inside a transaction: its failure, even a statement the engine
+// refused, undoes its own writes only and the transaction goes on.
+void TstStore::innerTransactionFailsAlone()
+{
+    TestDatabase tdb;
+    auto db = tdb.workstation();
+    addProcess(*db, 1);
+    db->begin();
+    addProcess(*db, 2);
+    try {
+        Transaction inner(*db);
+        addProcess(*db, 3);
+        addProcess(*db, 1); // key violation: refused by the engine
+        inner.commit();
+        QFAIL("a chave repetida devia ser recusada");
+    } catch (const StoreError &e) {
+        QCOMPARE(e.condition(), Condition::KeyViolation);
+    }
+    QCOMPARE(db->transactionDepth(), 1);
+    addProcess(*db, 4); // the transaction is still usable
+    db->commit();
+    Query q(*db, QStringLiteral("SELECT SeqProcesso FROM Processo ORDER BY SeqProcesso"));
+    QList<int> keys;
+    for (q.open(); !q.eof(); q.next())
+        keys << q.asInteger(kSeqProcesso);
+    QCOMPARE(keys, QList<int>({1, 2, 4}));
+}
+
+// A write kept waiting by another workstation's transaction ends with "the
+// database is busy", not with "the record is locked".
+void TstStore::busyDatabaseIsNotALockedRecord()
+{
+    TestDatabase tdb;
+    auto a = tdb.workstation(), b = tdb.workstation();
+    addProcess(*a, 1);
+    b->setBusyTimeoutMs(200);
+    a->begin();
+    a->exec(QStringLiteral("UPDATE Processo SET Pasta = 'A' WHERE SeqProcesso = 1"));
+    try {
+        b->exec(QStringLiteral("UPDATE Processo SET Pasta = 'B' WHERE SeqProcesso = 1"));
+        QFAIL("a escrita devia esperar e desistir");
+    } catch (const StoreError &e) {
+        QCOMPARE(e.condition(), Condition::DatabaseBusy);
+        QCOMPARE(e.message(), QStringLiteral("Banco de dados ocupado por outra estação. Tente novamente."));
+    }
+    a->commit();
+    b->exec(QStringLiteral("UPDATE Processo SET Pasta = 'B' WHERE SeqProcesso = 1"));
+}
+
+void TstStore::valuesRefused_data()
+{
+    QTest::addColumn<QString>("column"); // of Processo
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("message");
+    const QString badValue = QStringLiteral("Valor inválido para o campo %1");
+    QTest::newRow("data com lixo") << QStringLiteral("Distribuida") << QVariant(QStringLiteral("2024-01-01 lixo"))
+                                   << badValue.arg(QStringLiteral("Distribuida"));
+    QTest::newRow("hora impossível na data") << QStringLiteral("Distribuida")
+                                             << QVariant(QStringLiteral("2024-01-01 25:61:00"))
+                                             << badValue.arg(QStringLiteral("Distribuida"));
+    QTest::newRow("data impossível") << QStringLiteral("Distribuida") << QVariant(QStringLiteral("31/02/2024"))
+                                     << badValue.arg(QStringLiteral("Distribuida"));
+    QTest::newRow("ano zero") << QStringLiteral("Distribuida") << QVariant(QDate(-5, 1, 1))
+                              << QStringLiteral("Data fora do intervalo permitido");
+    QTest::newRow("ano 10000") << QStringLiteral("Distribuida") << QVariant(QDate(10000, 1, 1))
+                               << QStringLiteral("Data fora do intervalo permitido");
+    QTest::newRow("inteiro além de 2^53") << kSeqProcesso << QVariant(qint64(9007199254740993LL))
+                                          << QStringLiteral("Número grande demais para o campo SeqProcesso");
+    QTest::newRow("texto além de 2^53") << QStringLiteral("ValorCausa") << QVariant(QStringLiteral("9007199254740993"))
+                                        << QStringLiteral("Número grande demais para o campo ValorCausa");
+    QTest::newRow("nan") << QStringLiteral("ValorCausa") << QVariant(QStringLiteral("nan"))
+                         << badValue.arg(QStringLiteral("ValorCausa"));
+    QTest::newRow("infinito") << QStringLiteral("ValorCausa") << QVariant(QStringLiteral("inf"))
+                              << badValue.arg(QStringLiteral("ValorCausa"));
+    QTest::newRow("inteiro de 32 bits") << QStringLiteral("SeqUsuario") << QVariant(QStringLiteral("3000000000"))
+                                        << badValue.arg(QStringLiteral("SeqUsuario"));
+    QTest::newRow("nulo no texto") << QStringLiteral("Pasta") << QVariant(QStringLiteral("A") + QChar(0) + QStringLiteral("B"))
+                                   << QStringLiteral("O campo Pasta não aceita o caractere nulo");
+    QTest::newRow("nulo no memo") << QStringLiteral("Obs") << QVariant(QString(QChar(0)) + QStringLiteral("x"))
+                                  << QStringLiteral("O campo Obs não aceita o caractere nulo");
+}
+
+// A value the store cannot keep exactly is refused with a message, and the
+// field keeps what it had.
+void TstStore::valuesRefused()
+{
+    QFETCH(QString, column);
+    QFETCH(QVariant, value);
+    QFETCH(QString, message);
+    TestDatabase tdb;
+    auto db = tdb.workstation();
+    Table t(*db, QStringLiteral("Processo"));
+    t.open();
+    t.insert();
+    t.setValue(kSeqProcesso, 1);
+    const QVariant before = t.value(column);
+    try {
+        t.setValue(column, value);
+        QFAIL("o valor devia ser recusado");
+    } catch (const StoreError &e) {
+        QVERIFY2(e.message().startsWith(message), qPrintable(e.message()));
+    }
+    QCOMPARE(t.value(column), before);
+    // The forms that are right go in and come back as they were.
+    t.setValue(QStringLiteral("Distribuida"), QStringLiteral("2024-01-31T10:00:00"));
+    t.setValue(QStringLiteral("ValorCausa"), QVariant(qint64(9007199254740992LL)));
+    t.setValue(QStringLiteral("Pasta"), QStringLiteral("ação"));
+    t.post();
+    QCOMPARE(t.asDate(QStringLiteral("Distribuida")), QDate(2024, 1, 31));
+    QCOMPARE(t.asFloat(QStringLiteral("ValorCausa")), 9007199254740992.0);
+}
+
+// Widths count characters: 60 emoji fit a 60-character column, 61 do not,
+// and the engine keeps all of them.
+void TstStore::textWidthCountsCharacters()
+{
+    TestDatabase tdb;
+    auto db = tdb.workstation();
+    Table t(*db, QStringLiteral("Pessoa"));
+    t.open();
+    QString emoji;
+    for (int i = 0; i < 60; ++i)
+        emoji += QString::fromUcs4(U"\U0001F600");
+    t.insert();
+    t.setValue(QStringLiteral("SeqPessoa"), 1);
+    t.setValue(QStringLiteral("Nome"), emoji);
+    t.post();
+    Table other(*db, QStringLiteral("Pessoa"));
+    other.open();
+    QCOMPARE(other.asString(QStringLiteral("Nome")), emoji);
+    t.insert();
+    t.setValue(QStringLiteral("SeqPessoa"), 2);
+    t.setValue(QStringLiteral("Nome"), emoji + QStringLiteral("x"));
+    try {
+        t.post();
+        QFAIL("61 caracteres num campo de 60");
+    } catch (const StoreError &e) {
+        QCOMPARE(e.message(), QStringLiteral("O campo Nome aceita no máximo 60 caracteres."));
+    }
+    t.cancel();
+}
+
+// The settings may hold the server's password: their file is the owner's alone.
+void TstStore::settingsFileIsOwnersOnly()
+{
+    if (tvx::test::currentEngine() != Engine::SQLite)
+        QSKIP("settings are the same on both engines");
+    QTemporaryDir dir;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+    const QString path = QSettings(QStringLiteral("Tarvex"), QStringLiteral("Tarvex")).fileName();
+    QVERIFY(path.startsWith(dir.path()));
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    QCOMPARE(Database::configuredPassword(), QString()); // none configured: none is sent
+    Database::saveConnectionSettings(QStringLiteral("postgresql://tarvex@servidor/escritorio"), QStringLiteral("s3gredo"));
+    QCOMPARE(QFile(path).permissions() & others, QFileDevice::Permissions());
+    QCOMPARE(Database::configuredPassword(), QStringLiteral("s3gredo"));
+    // A file written by hand, readable by everyone, is closed when read.
+    QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                               | QFileDevice::ReadOther);
+    QCOMPARE(Database::configuredPassword(), QStringLiteral("s3gredo"));
+    QCOMPARE(QFile(path).permissions() & others, QFileDevice::Permissions());
+    Database::saveConnectionSettings(QStringLiteral("sqlite:/tmp/x.db"), QString());
+    QCOMPARE(Database::configuredPassword(), QString());
+}
+
+// Failures go to a file of bounded size that only its owner reads; the
+// statement is logged with its placeholders, never the values bound to it.
+void TstStore::logFileRotatesAndIsPrivate()
+{
+    if (tvx::test::currentEngine() != Engine::SQLite)
+        QSKIP("the log file is the same on both engines");
+    QTemporaryDir dir;
+    const QString path = installLogFile(dir.path(), 4096);
+    QCOMPARE(path, dir.filePath(QStringLiteral("tarvex.log")));
+    TestDatabase tdb;
+    auto db = tdb.workstation();
+    addProcess(*db, 1);
+    for (int i = 0; i < 60; ++i)
+        QCOMPARE(conditionOf([&] {
+                     db->exec(QStringLiteral("INSERT INTO Processo (SeqProcesso, NroProcesso) VALUES (?, ?)"),
+                              {1, QStringLiteral("segredo-%1").arg(i)});
+                 }),
+                 Condition::KeyViolation);
+    removeLogFile();
+    QFile log(path);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QByteArray text = log.readAll();
+    QVERIFY(text.contains("INSERT INTO Processo (SeqProcesso, NroProcesso) VALUES (?, ?)"));
+    QVERIFY(!text.contains("segredo"));
+    QVERIFY(log.size() <= 4096);
+    QVERIFY(QFile::exists(path + QStringLiteral(".1")));
+    QVERIFY(!QFile::exists(path + QStringLiteral(".4")));
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    QCOMPARE(log.permissions() & others, QFileDevice::Permissions());
 }
 
 // A workstation that takes a lock and waits to be killed.
