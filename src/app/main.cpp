@@ -1,4 +1,5 @@
 #include "data/esquema.h"
+#include "agenda/menu.h"
 #include "catalogs/catalogos/menu.h"
 #include "catalogs/config/fmconfig.h"
 #include "app/dialogosqt.h"
@@ -104,7 +105,11 @@ int main(int argc, char **argv)
                 return 0;
         }
         tvx::RegistraTelasCatalogos();
+        tvx::RegistraTelasAgenda();
         tvx::TFmPrincipal principal(db);
+        for (const tvx::ItemAgenda &item : tvx::ItensAgenda())
+            principal.adicionaTela(principal.mnuAgenda, item.texto, item.direito,
+                                   [&principal, abre = item.abre] { abre(&principal); });
         for (const tvx::ItemCatalogo &item : tvx::ItensCatalogos())
             principal.adicionaTela(principal.mnuCadastros, item.texto, item.direito,
                                    [&principal, abre = item.abre] { abre(&principal); });

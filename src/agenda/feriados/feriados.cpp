@@ -5,6 +5,8 @@
 #include "store/query.h"
 #include "store/table.h"
 
+#include <algorithm>
+
 namespace tvx {
 
 using store::Table;
@@ -156,7 +158,7 @@ QList<FeriadoNacional> FeriadosNacionais(int ano)
     auto movel = [](const QDate &data, const char *nome) {
         return FeriadoNacional{data, false, QString::fromUtf8(nome)};
     };
-    return {
+    QList<FeriadoNacional> lista = {
         fixo(1, 1, "Confraternização Universal"),
         fixo(21, 4, "Tiradentes"),
         fixo(1, 5, "Dia do Trabalho"),
@@ -171,6 +173,9 @@ QList<FeriadoNacional> FeriadosNacionais(int ano)
         movel(pascoa.addDays(-2), "Sexta-feira Santa"),
         movel(pascoa.addDays(60), "Corpus Christi"),
     };
+    std::stable_sort(lista.begin(), lista.end(),
+                     [](const FeriadoNacional &a, const FeriadoNacional &b) { return a.data < b.data; });
+    return lista;
 }
 
 QList<FeriadoNacional> IncluiFeriadosNacionais(store::Database &db, int ano)

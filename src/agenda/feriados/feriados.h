@@ -87,14 +87,14 @@ struct FeriadoNacional {
     QString descricao;
 };
 
-// The Brazilian national holidays of a year as the office would type them:
-// the fixed ones, then Carnaval (Monday and Tuesday), Sexta-feira Santa and
-// Corpus Christi of that year.
+// The Brazilian national holidays of a year as the office would type them,
+// in date order: the fixed ones and that year's Carnaval (Monday and
+// Tuesday), Sexta-feira Santa and Corpus Christi.
 QList<FeriadoNacional> FeriadosNacionais(int ano);
 
 // Adds the national holidays of the year that no record already marks on
 // their day (the applicability rule, any record), in one transaction, with an
-// audit row each. Returns the holidays added, in the order above.
+// audit row each. Returns the holidays added, in date order.
 QList<FeriadoNacional> IncluiFeriadosNacionais(store::Database &db, int ano);
 
 // ---- the holiday dialog's field check
