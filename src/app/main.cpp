@@ -1,5 +1,6 @@
 #include "data/esquema.h"
 #include "agenda/menu.h"
+#include "finance/menu.h"
 #include "catalogs/catalogos/menu.h"
 #include "catalogs/config/fmconfig.h"
 #include "app/dialogosqt.h"
@@ -106,9 +107,13 @@ int main(int argc, char **argv)
         }
         tvx::RegistraTelasCatalogos();
         tvx::RegistraTelasAgenda();
+        tvx::RegistraTelasFinanceiro();
         tvx::TFmPrincipal principal(db);
         for (const tvx::ItemAgenda &item : tvx::ItensAgenda())
             principal.adicionaTela(principal.mnuAgenda, item.texto, item.direito,
+                                   [&principal, abre = item.abre] { abre(&principal); });
+        for (const tvx::ItemFinanceiro &item : tvx::ItensFinanceiro())
+            principal.adicionaTela(principal.mnuFinanceiro, item.texto, item.direito,
                                    [&principal, abre = item.abre] { abre(&principal); });
         for (const tvx::ItemCatalogo &item : tvx::ItensCatalogos())
             principal.adicionaTela(principal.mnuCadastros, item.texto, item.direito,

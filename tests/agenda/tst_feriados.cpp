@@ -2,18 +2,15 @@
 // movable records, the month table, Easter and the national holidays, and
 // the edit dialog's field check.
 #include "agenda/feriados/feriados.h"
-#include "data/dados.h"
-#include "data/relogio.h"
-#include "data/sessao.h"
+#include "escritorio.h"
+#include "fixtures.h"
 #include "store/query.h"
-#include "store/table.h"
-#include "testdb.h"
 
 #include <QTest>
 
 using namespace tvx;
 using namespace tvx::store;
-using tvx::test::TestDatabase;
+using namespace tvx::test;
 
 namespace {
 
@@ -23,30 +20,10 @@ struct Registro {
     QString descricao;
 };
 
-QDate d(int dia, int mes, int ano) { return QDate(ano, mes, dia); }
-
 void grava(Database &db, const QList<Registro> &registros)
 {
-    Table t(db, QStringLiteral("Feriado"));
-    t.open();
-    for (const Registro &r : registros) {
-        t.append();
-        t.setValue(QStringLiteral("Dia"), r.dia);
-        t.setValue(QStringLiteral("Mes"), r.mes);
-        t.setValue(QStringLiteral("Ano"), r.ano);
-        t.setValue(QStringLiteral("Fixo"), r.fixo);
-        t.setValue(QStringLiteral("Descricao"), r.descricao);
-        t.post();
-    }
-}
-
-QStringList auditoria(Database &db)
-{
-    Query q(db, QStringLiteral("SELECT Transacao FROM LogTrans ORDER BY SeqLog"));
-    QStringList out;
-    for (q.open(); !q.eof(); q.next())
-        out << q.asString(QStringLiteral("Transacao"));
-    return out;
+    for (const Registro &r : registros)
+        GravaFeriado(db, r.dia, r.mes, r.ano, r.fixo, r.descricao);
 }
 
 } // namespace
@@ -77,32 +54,19 @@ private slots:
     void validaCampos();
 
 private:
-    std::unique_ptr<TestDatabase> m_tdb;
-    std::unique_ptr<Database> m_db;
-    std::unique_ptr<TDados> m_dados;
+    std::unique_ptr<EscritorioDeTeste> m_escritorio;
+    Database *m_db = nullptr;
 };
 
 void TstFeriados::initTestCase()
 {
-    m_tdb = std::make_unique<TestDatabase>();
-    m_db = m_tdb->workstation();
-    Relogio::fixar(QDateTime(QDate(2024, 5, 15), QTime(10, 30)));
-    m_dados = std::make_unique<TDados>(*m_db);
-    Dados = m_dados.get();
-    Sessao->limpaUsuario();
-    Sessao->UsuarioAtual = 1;
-    Sessao->NomeUsuario = QStringLiteral("Ana");
-    Sessao->Auditoria = true;
+    m_escritorio = std::make_unique<EscritorioDeTeste>();
+    m_db = &m_escritorio->db();
 }
 
 void TstFeriados::cleanupTestCase()
 {
-    Dados = nullptr;
-    m_dados.reset();
-    m_db.reset();
-    m_tdb.reset();
-    Relogio::liberar();
-    Sessao->limpaUsuario();
+    m_escritorio.reset();
 }
 
 // Each case starts from empty tables on the one database of the run.
@@ -217,7 +181,7 @@ void TstFeriados::ehFeriado()
     QCOMPARE(visao.ehFeriado(data), feriado);
     QCOMPARE(visao.ehFeriado(data), feriado);
     if (!feriado && data.isValid()) {
-        auto outra = m_tdb->workstation();
+        auto outra = m_escritorio->outraEstacao();
         grava(*outra, {{data.day(), data.month(), data.year(), false, QStringLiteral("Novo")}});
         QVERIFY(EhFeriado(*m_db, data, &obtido));
         QCOMPARE(obtido, QStringLiteral("Novo"));
@@ -329,13 +293,13 @@ void TstFeriados::incluiFeriadosNacionais()
     q.next();
     QCOMPARE(q.asInteger(QStringLiteral("Ano")), 2024);
 
-    const QStringList log = auditoria(*m_db);
+    const QStringList log = Auditoria(*m_db);
     QCOMPARE(log.size(), 11);
     QCOMPARE(log.first(), QStringLiteral("Adicionou - Feriado - Confraternização Universal"));
 
     // A second run adds nothing.
     QVERIFY(IncluiFeriadosNacionais(*m_db, 2025).isEmpty());
-    QCOMPARE(auditoria(*m_db).size(), 11);
+    QCOMPARE(Auditoria(*m_db).size(), 11);
     Query n(*m_db, QStringLiteral("SELECT COUNT(*) AS n FROM Feriado"));
     n.open();
     QCOMPARE(n.asInteger(QStringLiteral("n")), 13);

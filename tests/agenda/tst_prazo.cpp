@@ -2,31 +2,16 @@
 // holidays and the year-end recess, and reading the number of days typed.
 #include "agenda/calculadora/prazo.h"
 #include "agenda/feriados/feriados.h"
-#include "store/table.h"
+#include "fixtures.h"
 #include "testdb.h"
 
 #include <QTest>
 
 using namespace tvx;
 using namespace tvx::store;
-using tvx::test::TestDatabase;
+using namespace tvx::test;
 
 namespace {
-
-QDate d(int dia, int mes, int ano) { return QDate(ano, mes, dia); }
-
-void feriado(Database &db, int dia, int mes, int ano, bool fixo, const QString &nome)
-{
-    Table t(db, QStringLiteral("Feriado"));
-    t.open();
-    t.append();
-    t.setValue(QStringLiteral("Dia"), dia);
-    t.setValue(QStringLiteral("Mes"), mes);
-    t.setValue(QStringLiteral("Ano"), ano);
-    t.setValue(QStringLiteral("Fixo"), fixo);
-    t.setValue(QStringLiteral("Descricao"), nome);
-    t.post();
-}
 
 // "SDF": skip Saturdays, Sundays and holidays; "R": the recess.
 OpcoesPrazo opcoes(const QString &pula)
@@ -61,11 +46,11 @@ void TstPrazo::initTestCase()
 {
     m_tdb = std::make_unique<TestDatabase>();
     m_db = m_tdb->workstation();
-    feriado(*m_db, 7, 9, 2001, true, QStringLiteral("Independência"));
-    feriado(*m_db, 5, 9, 2004, false, QStringLiteral("Domingo festivo"));
-    feriado(*m_db, 12, 10, 1990, true, QStringLiteral("Nossa Senhora Aparecida"));
-    feriado(*m_db, 25, 12, 1990, true, QStringLiteral("Natal"));
-    feriado(*m_db, 1, 1, 1990, true, QStringLiteral("Confraternização Universal"));
+    GravaFeriado(*m_db, 7, 9, 2001, true, QStringLiteral("Independência"));
+    GravaFeriado(*m_db, 5, 9, 2004, false, QStringLiteral("Domingo festivo"));
+    GravaFeriado(*m_db, 12, 10, 1990, true, QStringLiteral("Nossa Senhora Aparecida"));
+    GravaFeriado(*m_db, 25, 12, 1990, true, QStringLiteral("Natal"));
+    GravaFeriado(*m_db, 1, 1, 1990, true, QStringLiteral("Confraternização Universal"));
 }
 
 void TstPrazo::cleanupTestCase()

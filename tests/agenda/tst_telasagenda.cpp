@@ -7,13 +7,9 @@
 #include "agenda/feriados/fmedtfer.h"
 #include "agenda/feriados/fmferiado.h"
 #include "agenda/menu.h"
-#include "data/dados.h"
-#include "data/relogio.h"
-#include "data/sessao.h"
-#include "store/query.h"
-#include "testdb.h"
+#include "escritorio.h"
+#include "fixtures.h"
 #include "ui/abretela.h"
-#include "ui/dialogos.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -33,34 +29,9 @@
 
 using namespace tvx;
 using namespace tvx::store;
-using tvx::test::TestDatabase;
+using namespace tvx::test;
 
 namespace {
-
-QDate d(int dia, int mes, int ano) { return QDate(ano, mes, dia); }
-
-int feriado(Database &db, int dia, int mes, int ano, bool fixo, const QString &nome)
-{
-    Table t(db, QStringLiteral("Feriado"));
-    t.open();
-    t.append();
-    t.setValue(QStringLiteral("Dia"), dia);
-    t.setValue(QStringLiteral("Mes"), mes);
-    t.setValue(QStringLiteral("Ano"), ano);
-    t.setValue(QStringLiteral("Fixo"), fixo);
-    t.setValue(QStringLiteral("Descricao"), nome);
-    t.post();
-    return t.asInteger(QStringLiteral("SeqFeriado"));
-}
-
-QStringList auditoria(Database &db)
-{
-    Query q(db, QStringLiteral("SELECT Transacao FROM LogTrans ORDER BY SeqLog"));
-    QStringList out;
-    for (q.open(); !q.eof(); q.next())
-        out << q.asString(QStringLiteral("Transacao"));
-    return out;
-}
 
 // The grid's rows as "day/month name weekday fixed".
 QStringList linhas(TFmFeriado &tela)
@@ -135,10 +106,9 @@ private slots:
     void menuERegistro();
 
 private:
-    std::unique_ptr<TestDatabase> m_tdb;
-    std::unique_ptr<Database> m_db;
-    std::unique_ptr<TDados> m_dados;
     DialogosRoteiro m_dialogos;
+    std::unique_ptr<EscritorioDeTeste> m_escritorio;
+    Database *m_db = nullptr;
     QTemporaryDir m_config;
 };
 
@@ -151,39 +121,23 @@ void TstTelasAgenda::initTestCase()
 
 void TstTelasAgenda::init()
 {
-    m_tdb = std::make_unique<TestDatabase>();
-    m_db = m_tdb->workstation();
-    instalaDialogos(&m_dialogos);
-    Relogio::fixar(QDateTime(QDate(2024, 5, 15), QTime(10, 30)));
-    Sessao->limpaUsuario();
-    m_dados = std::make_unique<TDados>(*m_db);
-    Dados = m_dados.get();
-    Sessao->UsuarioAtual = 1;
-    Sessao->NomeUsuario = QStringLiteral("Ana");
-    Sessao->Auditoria = true;
-    Sessao->Editar = Sessao->Adicionar = Sessao->Apagar = Sessao->Imprimir = true;
-    m_dialogos.limpa();
+    m_escritorio = std::make_unique<EscritorioDeTeste>(&m_dialogos);
+    m_db = &m_escritorio->db();
 }
 
 void TstTelasAgenda::cleanup()
 {
-    m_dados.reset();
-    Dados = nullptr;
-    m_db.reset();
-    m_tdb.reset();
-    instalaDialogos(nullptr);
-    Relogio::liberar();
-    Sessao->limpaUsuario();
+    m_escritorio.reset();
 }
 
 // ---- the holiday list ----------------------------------------------------------------
 
 void TstTelasAgenda::listaDoAno()
 {
-    feriado(*m_db, 25, 12, 2003, true, QStringLiteral("Natal"));
-    feriado(*m_db, 29, 2, 2000, true, QStringLiteral("Bissexto"));
-    feriado(*m_db, 13, 2, 2024, false, QStringLiteral("Carnaval"));
-    feriado(*m_db, 4, 3, 2025, false, QStringLiteral("Carnaval 2025"));
+    GravaFeriado(*m_db, 25, 12, 2003, true, QStringLiteral("Natal"));
+    GravaFeriado(*m_db, 29, 2, 2000, true, QStringLiteral("Bissexto"));
+    GravaFeriado(*m_db, 13, 2, 2024, false, QStringLiteral("Carnaval"));
+    GravaFeriado(*m_db, 4, 3, 2025, false, QStringLiteral("Carnaval 2025"));
 
     TFmFeriado tela(*m_db);
     tela.FormActivate();
@@ -234,7 +188,7 @@ void TstTelasAgenda::direitosEContagem()
     QFETCH(bool, excluir);
 
     if (comFeriado)
-        feriado(*m_db, 7, 9, 2001, true, QStringLiteral("Independência"));
+        GravaFeriado(*m_db, 7, 9, 2001, true, QStringLiteral("Independência"));
     Sessao->Supervisor = supervisor;
     if (semDireito == QLatin1String("todos"))
         Sessao->Editar = Sessao->Adicionar = Sessao->Apagar = false;
@@ -258,8 +212,8 @@ void TstTelasAgenda::direitosEContagem()
 
 void TstTelasAgenda::removeComAuditoria()
 {
-    feriado(*m_db, 25, 12, 2003, true, QStringLiteral("Natal"));
-    feriado(*m_db, 7, 9, 2003, true, QStringLiteral("Independência"));
+    GravaFeriado(*m_db, 25, 12, 2003, true, QStringLiteral("Natal"));
+    GravaFeriado(*m_db, 7, 9, 2003, true, QStringLiteral("Independência"));
     TFmFeriado tela(*m_db);
     tela.FormActivate();
     QVERIFY(tela.tblFeriado.locate(QStringLiteral("Descricao"), QStringLiteral("Natal")));
@@ -273,16 +227,16 @@ void TstTelasAgenda::removeComAuditoria()
     QCOMPARE(m_dialogos.textos().last(), QStringLiteral("Confirma remoção do registro ?"));
     QCOMPARE(linhas(tela), QStringList{QStringLiteral("Setembro|7|Sábado|Independência|Sim")});
     QCOMPARE(tela.textoPainel(1), QStringLiteral("Total de registros : 1"));
-    QCOMPARE(auditoria(*m_db), QStringList{QStringLiteral("Removeu - Feriado - Natal")});
+    QCOMPARE(Auditoria(*m_db), QStringList{QStringLiteral("Removeu - Feriado - Natal")});
 }
 
 // Removed by another workstation after the list was read.
 void TstTelasAgenda::remocaoFalhaDizQueNaoRemoveu()
 {
-    const int seq = feriado(*m_db, 25, 12, 2003, true, QStringLiteral("Natal"));
+    const int seq = GravaFeriado(*m_db, 25, 12, 2003, true, QStringLiteral("Natal"));
     TFmFeriado tela(*m_db);
     tela.FormActivate();
-    auto outra = m_tdb->workstation();
+    auto outra = m_escritorio->outraEstacao();
     outra->exec(QStringLiteral("DELETE FROM Feriado WHERE SeqFeriado = %1").arg(seq));
 
     m_dialogos.responde(Resposta::Sim);
@@ -293,7 +247,7 @@ void TstTelasAgenda::remocaoFalhaDizQueNaoRemoveu()
 
 void TstTelasAgenda::feriadosNacionais()
 {
-    feriado(*m_db, 25, 12, 2003, true, QStringLiteral("Natal"));
+    GravaFeriado(*m_db, 25, 12, 2003, true, QStringLiteral("Natal"));
     TFmFeriado tela(*m_db);
     tela.FormActivate();
 
@@ -309,7 +263,7 @@ void TstTelasAgenda::feriadosNacionais()
                                               "Confraternização Universal\r12/02 - Carnaval (segunda-feira)")),
              qPrintable(resumo));
     QVERIFY(!resumo.contains(QStringLiteral("Natal")));
-    QCOMPARE(auditoria(*m_db).size(), 12);
+    QCOMPARE(Auditoria(*m_db).size(), 12);
 
     m_dialogos.responde(Resposta::Sim);
     tela.btnNacionaisClick();
@@ -337,7 +291,7 @@ void TstTelasAgenda::incluiPeloDialogo()
     QCOMPARE(situacao, QStringLiteral("Inserindo ..."));
     QCOMPARE(tela.textoPainel(0), QStringLiteral("Consultando ..."));
     QCOMPARE(linhas(tela), QStringList{QStringLiteral("Janeiro|20|Sábado|São Sebastião|Não")});
-    QCOMPARE(auditoria(*m_db), QStringList{QStringLiteral("Adicionou - Feriado - São Sebastião")});
+    QCOMPARE(Auditoria(*m_db), QStringList{QStringLiteral("Adicionou - Feriado - São Sebastião")});
     QString nome;
     QVERIFY(EhFeriado(*m_db, d(20, 1, 2024), &nome));
     QCOMPARE(nome, QStringLiteral("São Sebastião"));
@@ -396,7 +350,7 @@ void TstTelasAgenda::mensagensDoDialogo()
 
 void TstTelasAgenda::alteraPeloDialogo()
 {
-    feriado(*m_db, 2, 4, 2021, false, QStringLiteral("Sexta-feira Santa"));
+    GravaFeriado(*m_db, 2, 4, 2021, false, QStringLiteral("Sexta-feira Santa"));
     Relogio::fixar(QDateTime(QDate(2021, 5, 15), QTime(10, 30)));
     TFmFeriado tela(*m_db);
     tela.FormActivate();
@@ -417,7 +371,7 @@ void TstTelasAgenda::alteraPeloDialogo()
     tela.DBGrid1DblClick();
     QCOMPARE(situacao, QStringLiteral("Alterando ..."));
     QCOMPARE(linhas(tela), QStringList{QStringLiteral("Abril|2|Sexta-Feira|Paixão de Cristo|Não")});
-    QCOMPARE(auditoria(*m_db), QStringList{QStringLiteral("Alterou - Feriado - Paixão de Cristo")});
+    QCOMPARE(Auditoria(*m_db), QStringList{QStringLiteral("Alterou - Feriado - Paixão de Cristo")});
 
     // Cancel leaves the holiday as it was.
     m_dialogos.respondeTela([](QDialog &d) {
@@ -430,7 +384,7 @@ void TstTelasAgenda::alteraPeloDialogo()
     });
     tela.SBAlterarClick();
     QCOMPARE(linhas(tela), QStringList{QStringLiteral("Abril|2|Sexta-Feira|Paixão de Cristo|Não")});
-    QCOMPARE(auditoria(*m_db).size(), 1);
+    QCOMPARE(Auditoria(*m_db).size(), 1);
 }
 
 void TstTelasAgenda::fecharSemMudarNadaNaoPergunta()
@@ -499,7 +453,7 @@ void TstTelasAgenda::calculadora()
     QFETCH(QDate, esperado);
     QFETCH(QString, extenso);
 
-    feriado(*m_db, 7, 9, 2001, true, QStringLiteral("Independência"));
+    GravaFeriado(*m_db, 7, 9, 2001, true, QStringLiteral("Independência"));
     TFmCalcdt tela(*m_db);
     tela.FormActivate();
     QVERIFY(!tela.Resultado().isValid());

@@ -1,75 +1,25 @@
 // Financial indices: issuing SeqIndice, what keeps an index from being
 // removed, its removal with its figures, the figures as typed, and the value
 // updater's calculation.
-#include "data/dados.h"
-#include "data/relogio.h"
-#include "data/sessao.h"
+#include "escritorio.h"
 #include "finance/atuval/atualiza.h"
 #include "finance/indices/indices.h"
-#include "store/locks.h"
-#include "store/query.h"
+#include "fixtures.h"
 #include "store/table.h"
-#include "testdb.h"
 
 #include <QTest>
 
 using namespace tvx;
 using namespace tvx::store;
-using tvx::test::TestDatabase;
+using namespace tvx::test;
 
 namespace {
-
-QDate d(int dia, int mes, int ano) { return QDate(ano, mes, dia); }
-
-void indice(Database &db, double seq, const QString &descricao, bool diario, bool percentual = true)
-{
-    Table t(db, QStringLiteral("Indice"));
-    t.open();
-    t.insert();
-    t.setValue(QStringLiteral("SeqIndice"), seq);
-    t.setValue(QStringLiteral("Descricao"), descricao);
-    t.setValue(QStringLiteral("Diario"), diario ? QStringLiteral("S") : QStringLiteral("N"));
-    t.setValue(QStringLiteral("Percentual"), percentual ? QStringLiteral("S") : QStringLiteral("N"));
-    t.post();
-}
-
-void mensal(Database &db, double seq, int ano, int mes, double correcao)
-{
-    Table t(db, QStringLiteral("IndiceM"));
-    t.open();
-    t.insert();
-    t.setValue(QStringLiteral("SeqIndice"), seq);
-    t.setValue(QStringLiteral("Ano"), ano);
-    t.setValue(QStringLiteral("Mes"), mes);
-    t.setValue(QStringLiteral("Correcao"), correcao);
-    t.post();
-}
-
-void diaria(Database &db, double seq, const QDate &data, double correcao)
-{
-    Table t(db, QStringLiteral("IndiceD"));
-    t.open();
-    t.insert();
-    t.setValue(QStringLiteral("SeqIndice"), seq);
-    t.setValue(QStringLiteral("Data"), data);
-    t.setValue(QStringLiteral("Correcao"), correcao);
-    t.post();
-}
 
 int conta(Database &db, const QString &sql)
 {
     Query q(db, sql);
     q.open();
     return q.asInteger(QStringLiteral("n"));
-}
-
-QStringList auditoria(Database &db)
-{
-    Query q(db, QStringLiteral("SELECT Transacao FROM LogTrans ORDER BY SeqLog"));
-    QStringList out;
-    for (q.open(); !q.eof(); q.next())
-        out << q.asString(QStringLiteral("Transacao"));
-    return out;
 }
 
 } // namespace
@@ -98,32 +48,19 @@ private slots:
     void atualizaValor();
 
 private:
-    std::unique_ptr<TestDatabase> m_tdb;
-    std::unique_ptr<Database> m_db;
-    std::unique_ptr<TDados> m_dados;
+    std::unique_ptr<EscritorioDeTeste> m_escritorio;
+    Database *m_db = nullptr;
 };
 
 void TstIndices::initTestCase()
 {
-    m_tdb = std::make_unique<TestDatabase>();
-    m_db = m_tdb->workstation();
-    Relogio::fixar(QDateTime(QDate(2024, 5, 15), QTime(10, 30)));
-    m_dados = std::make_unique<TDados>(*m_db);
-    Dados = m_dados.get();
-    Sessao->limpaUsuario();
-    Sessao->UsuarioAtual = 1;
-    Sessao->NomeUsuario = QStringLiteral("Ana");
-    Sessao->Auditoria = true;
+    m_escritorio = std::make_unique<EscritorioDeTeste>();
+    m_db = &m_escritorio->db();
 }
 
 void TstIndices::cleanupTestCase()
 {
-    Dados = nullptr;
-    m_dados.reset();
-    m_db.reset();
-    m_tdb.reset();
-    Relogio::liberar();
-    Sessao->limpaUsuario();
+    m_escritorio.reset();
 }
 
 // Each case starts from empty tables on the one database of the run.
@@ -159,7 +96,7 @@ void TstIndices::seqIndiceComecaEmUm()
 // workstation for good makes the issuing fail rather than repeat a number.
 void TstIndices::seqIndiceEntreEstacoes()
 {
-    auto outra = m_tdb->workstation();
+    auto outra = m_escritorio->outraEstacao();
     QList<double> numeros;
     for (int i = 0; i < 5; ++i) {
         numeros << ProximoSeqIndice(*m_db);
@@ -183,9 +120,9 @@ void TstIndices::seqIndiceEntreEstacoes()
 
 void TstIndices::usoDoIndice()
 {
-    indice(*m_db, 1, QStringLiteral("Poupança"), false);
-    indice(*m_db, 2, QStringLiteral("Dólar"), true, false);
-    indice(*m_db, 3, QStringLiteral("IGP-M"), false);
+    GravaIndice(*m_db, 1, QStringLiteral("Poupança"), false);
+    GravaIndice(*m_db, 2, QStringLiteral("Dólar"), true, false);
+    GravaIndice(*m_db, 3, QStringLiteral("IGP-M"), false);
     QVERIFY(!IndicePadrao(*m_db, 2));
     QVERIFY(IndiceEmUso(*m_db, 1).isEmpty());
 
@@ -215,16 +152,16 @@ void TstIndices::removeComFiguras_data()
 void TstIndices::removeComFiguras()
 {
     QFETCH(bool, diario);
-    indice(*m_db, 1, QStringLiteral("Vizinho antes"), diario);
-    indice(*m_db, 2, QStringLiteral("IPCA"), diario);
-    indice(*m_db, 3, QStringLiteral("Vizinho depois"), diario);
+    GravaIndice(*m_db, 1, QStringLiteral("Vizinho antes"), diario);
+    GravaIndice(*m_db, 2, QStringLiteral("IPCA"), diario);
+    GravaIndice(*m_db, 3, QStringLiteral("Vizinho depois"), diario);
     const int n = 130; // more than one read of an opening holds
     for (int seq = 1; seq <= 3; ++seq) {
         for (int i = 0; i < (seq == 2 ? n : 2); ++i) {
             if (diario)
-                diaria(*m_db, seq, d(30, 12, 2023).addDays(i), 0.5);
+                GravaDiaria(*m_db, seq, d(30, 12, 2023).addDays(i), 0.5);
             else
-                mensal(*m_db, seq, 2000 + (i + 11) / 12, (i + 11) % 12 + 1, 0.5);
+                GravaMensal(*m_db, seq, 2000 + (i + 11) / 12, (i + 11) % 12 + 1, 0.5);
         }
     }
     const QString figuras = diario ? QStringLiteral("IndiceD") : QStringLiteral("IndiceM");
@@ -234,7 +171,7 @@ void TstIndices::removeComFiguras()
     QCOMPARE(conta(*m_db, QStringLiteral("SELECT COUNT(*) AS n FROM %1").arg(figuras)), 4);
     QCOMPARE(conta(*m_db, QStringLiteral("SELECT COUNT(*) AS n FROM Indice")), 2);
 
-    const QStringList log = auditoria(*m_db);
+    const QStringList log = Auditoria(*m_db);
     QCOMPARE(log.size(), n + 1);
     if (diario) {
         QCOMPARE(log.first(), QStringLiteral("Removeu - Correção de Índice Diário - IPCA- 30/12/23"));
@@ -258,11 +195,11 @@ void TstIndices::removeComFiguras()
 // removed, not even the figures before it, and no audit row stays.
 void TstIndices::remocaoTravadaNaoRemoveNada()
 {
-    indice(*m_db, 1, QStringLiteral("IPCA"), false);
+    GravaIndice(*m_db, 1, QStringLiteral("IPCA"), false);
     for (int mes = 1; mes <= 6; ++mes)
-        mensal(*m_db, 1, 2024, mes, 0.4);
+        GravaMensal(*m_db, 1, 2024, mes, 0.4);
 
-    auto outra = m_tdb->workstation();
+    auto outra = m_escritorio->outraEstacao();
     Table figura(*outra, QStringLiteral("IndiceM"));
     figura.open();
     QVERIFY(figura.findKey({1, 2024, 4}));
@@ -276,7 +213,7 @@ void TstIndices::remocaoTravadaNaoRemoveNada()
     }
     QCOMPARE(conta(*m_db, QStringLiteral("SELECT COUNT(*) AS n FROM IndiceM")), 6);
     QCOMPARE(conta(*m_db, QStringLiteral("SELECT COUNT(*) AS n FROM Indice")), 1);
-    QVERIFY(auditoria(*m_db).isEmpty());
+    QVERIFY(Auditoria(*m_db).isEmpty());
 
     figura.cancel();
     QCOMPARE(RemoveIndice(*m_db, 1), 6);
@@ -331,7 +268,7 @@ void TstIndices::correcaoDigitada()
 
 void TstIndices::figuraEmBranco()
 {
-    indice(*m_db, 1, QStringLiteral("IPCA"), false);
+    GravaIndice(*m_db, 1, QStringLiteral("IPCA"), false);
     Table m(*m_db, QStringLiteral("IndiceM"));
     m.open();
     m.append();
@@ -384,12 +321,12 @@ void TstIndices::atualizaValor()
     QFETCH(double, esperado);
     QFETCH(QString, erro);
 
-    indice(*m_db, 1, QStringLiteral("Poupança"), false);
-    indice(*m_db, 2, QStringLiteral("CDI"), true);
-    indice(*m_db, 3, QStringLiteral("Vazio"), false);
+    GravaIndice(*m_db, 1, QStringLiteral("Poupança"), false);
+    GravaIndice(*m_db, 2, QStringLiteral("CDI"), true);
+    GravaIndice(*m_db, 3, QStringLiteral("Vazio"), false);
     for (int mes = 1; mes <= 3; ++mes) {
-        mensal(*m_db, 1, 2000, mes, mes);
-        diaria(*m_db, 2, d(mes, 3, 2000), mes);
+        GravaMensal(*m_db, 1, 2000, mes, mes);
+        GravaDiaria(*m_db, 2, d(mes, 3, 2000), mes);
     }
     QString msg;
     const std::optional<double> v = AtualizaValor(*m_db, inicio, fim, 1000.0, seq, diario, &msg);
