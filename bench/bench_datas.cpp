@@ -313,6 +313,60 @@ QList<Operation> operacoes(Database &db)
                          consume(seq);
                      }};
 
+    // The holiday list's opening: the year's holidays by month and day, with
+    // the computed month name, weekday and fixed mark; a screenful read.
+    ops << Operation{"lista de feriados do ano (40)",
+                     [&db, dia = diasSorteados()]() mutable {
+                         const int ano = dia().year();
+                         Table t(db, "Feriado");
+                         t.setIndexFields({"Mes", "Dia"});
+                         t.setFilter(QStringLiteral("Fixo or (Ano = %1)").arg(ano));
+                         t.addCalculatedField("NomeMes", ColType::Text);
+                         t.addCalculatedField("DiaDaSemana", ColType::Text);
+                         t.addCalculatedField("FixoSN", ColType::Text);
+                         t.onCalcFields = [ano](Table &r) {
+                             const int mes = r.asInteger("Mes");
+                             r.setValue("NomeMes", NomesDosMeses[qBound(0, mes, 12)]);
+                             r.setValue("DiaDaSemana", NomesDosDias[NumeroDiaSemana(QDate(ano, mes, r.asInteger("Dia")))]);
+                             r.setValue("FixoSN", r.asBoolean("Fixo") ? QStringLiteral("Sim") : QStringLiteral("Não"));
+                         };
+                         t.open();
+                         for (int i = 0; i < 40 && !t.eof(); ++i, t.next())
+                             for (const char *campo : {"NomeMes", "Dia", "DiaDaSemana", "Descricao", "FixoSN"})
+                                 consume(t.value(campo));
+                     },
+                     [&db, dia = diasSorteados()]() mutable {
+                         QSqlQuery q = prepara(db, QStringLiteral("SELECT SeqFeriado, Dia, Mes, Ano, Fixo, Descricao FROM "
+                                                                  "Feriado WHERE Fixo OR Ano = ? ORDER BY Mes, Dia, "
+                                                                  "SeqFeriado LIMIT 40"));
+                         q.addBindValue(dia().year());
+                         leTudo(q);
+                     }};
+
+    // The index screen's figure grid: the selected index's first screenful.
+    auto indices = std::make_shared<Table>(db, "Indice");
+    indices->setIndexName("indDescrInd");
+    indices->setFilter("Diario = 'S'");
+    indices->open();
+    auto figuras = std::make_shared<Table>(db, "IndiceD");
+    figuras->setMaster(indices.get(), {"SeqIndice"});
+    figuras->open();
+    indices->locate("SeqIndice", kDiario);
+    ops << Operation{"figuras de um índice diário (40)",
+                     [indices, figuras] {
+                         figuras->first();
+                         for (int i = 0; i < 40 && !figuras->eof(); ++i, figuras->next()) {
+                             consume(figuras->asDate("Data"));
+                             consume(figuras->asFloat("Correcao"));
+                         }
+                     },
+                     [&db] {
+                         QSqlQuery q = prepara(db, QStringLiteral("SELECT SeqIndice, Data, Correcao FROM IndiceD WHERE "
+                                                                  "SeqIndice = ? ORDER BY Data LIMIT 40"));
+                         q.addBindValue(kDiario);
+                         leTudo(q);
+                     }};
+
     ops << Operation{"remover índice com 365 figuras", [&db] { consume(RemoveIndice(db, kRemovivel)); },
                      [&db] { remocaoDireta(db); }, [&db] { preparaRemovivel(db); }};
     return ops;
