@@ -522,7 +522,7 @@ void TstTelasFinanceiro::valorDigitado()
     QCOMPARE(tela.edtValor->text(), QStringLiteral("R$ 1.234,50"));
     // Back in the field the amount is a plain number again.
     tela.edtValorEnter();
-    QCOMPARE(tela.edtValor->text(), QStringLiteral("1234,50"));
+    QCOMPARE(tela.edtValor->text(), QStringLiteral("1234,5"));
     tela.edtValor->setText(QString());
     tela.edtValorChange();
     tela.edtValorExit();

@@ -1,6 +1,7 @@
 #include "agenda/calculadora/fmcalcdt.h"
 
 #include "agenda/feriados/feriados.h"
+#include "data/mensagens.h"
 #include "data/relogio.h"
 #include "data/sessao.h"
 #include "ui/ajudantes/dica.h"
@@ -77,15 +78,15 @@ TFmCalcdt::TFmCalcdt(store::Database &db, QWidget *parent) : Tela(parent), m_db(
     // ---- the bars of the two modes
     Notebook1 = new QStackedWidget(this);
     auto *utilit = new QWidget(Notebook1);
-    SBDica = botaoBarra(utilit, u"SBDica"_s, u"Ativar / Desativar Dica"_s, u"SBDicaOff"_s);
-    SBVoltar = botaoBarra(utilit, u"SBVoltar"_s, u"Voltar para tela anterior"_s, u"SBVOLTAR"_s);
+    SBDica = botaoBarra(utilit, u"SBDica"_s, msg::DicaAlternaDica, u"SBDicaOff"_s);
+    SBVoltar = botaoBarra(utilit, u"SBVoltar"_s, msg::DicaVoltar, u"SBVOLTAR"_s);
     auto *barraUtilit = new QHBoxLayout(utilit);
     barraUtilit->setContentsMargins(0, 0, 0, 0);
     barraUtilit->addWidget(SBDica);
     barraUtilit->addStretch();
     barraUtilit->addWidget(SBVoltar);
     auto *andamento = new QWidget(Notebook1);
-    SBDica2 = botaoBarra(andamento, u"SBDica2"_s, u"Ativar / Desativar Dica"_s, u"SBDicaOff"_s);
+    SBDica2 = botaoBarra(andamento, u"SBDica2"_s, msg::DicaAlternaDica, u"SBDicaOff"_s);
     btnOk = new QPushButton(u"OK"_s, andamento);
     btnOk->setObjectName(u"btnOk"_s);
     DefineGlifo(btnOk, u"OK"_s);

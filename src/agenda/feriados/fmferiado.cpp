@@ -262,6 +262,11 @@ void TFmFeriado::ajustaEstado(TStatus &s)
     btnNacionais->setEnabled(s.PodeNovo);
 }
 
+QWidget *TFmFeriado::campoEdicao() const
+{
+    return DBGrid1;
+}
+
 void TFmFeriado::mostraRegistro()
 {
     if (tblFeriado.isActive() && !tblFeriado.isEditing())

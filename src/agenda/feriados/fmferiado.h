@@ -40,6 +40,7 @@ public slots:
 protected:
     void abreTabelas() override;
     void fechaTabelas() override;
+    QWidget *campoEdicao() const override;
     void mostraRegistro() override;
     void listaMudou() override { MostraFeriado(); }
     void ajustaEstado(TStatus &s) override;

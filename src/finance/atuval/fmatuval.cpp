@@ -146,11 +146,20 @@ bool TFmAtuVal::eventFilter(QObject *objeto, QEvent *evento)
     return Tela::eventFilter(objeto, evento);
 }
 
-// Typing starts from the stored amount as a plain number.
+// Typing starts from the stored amount as a plain number ("1234,5", "0"),
+// all of it selected so that what is typed replaces it.
 void TFmAtuVal::edtValorEnter()
 {
-    const QSignalBlocker b(edtValor);
-    edtValor->setText(DuasCasas(m_valor).remove(LocaleBr().groupSeparator()));
+    QString texto = DuasCasas(m_valor).remove(LocaleBr().groupSeparator());
+    while (texto.endsWith(QLatin1Char('0')) && texto.contains(LocaleBr().decimalPoint()))
+        texto.chop(1);
+    if (texto.endsWith(LocaleBr().decimalPoint()))
+        texto.chop(1);
+    {
+        const QSignalBlocker b(edtValor);
+        edtValor->setText(texto);
+    }
+    QMetaObject::invokeMethod(edtValor, &QLineEdit::selectAll, Qt::QueuedConnection);
 }
 
 void TFmAtuVal::edtValorChange()
