@@ -300,9 +300,7 @@ void TstFeriados::incluiFeriadosNacionais()
     // A second run adds nothing.
     QVERIFY(IncluiFeriadosNacionais(*m_db, 2025).isEmpty());
     QCOMPARE(Auditoria(*m_db).size(), 11);
-    Query n(*m_db, QStringLiteral("SELECT COUNT(*) AS n FROM Feriado"));
-    n.open();
-    QCOMPARE(n.asInteger(QStringLiteral("n")), 13);
+    QCOMPARE(Conta(*m_db, QStringLiteral("SELECT COUNT(*) FROM Feriado")), 13);
     // Next year only the movable ones are missing.
     QCOMPARE(IncluiFeriadosNacionais(*m_db, 2026).size(), 4);
 }

@@ -33,22 +33,6 @@ using namespace tvx::test;
 
 namespace {
 
-// The grid's rows as "day/month name weekday fixed".
-QStringList linhas(TFmFeriado &tela)
-{
-    QStringList out;
-    QAbstractItemModel *m = tela.DBGrid1->model();
-    while (m->canFetchMore({}))
-        m->fetchMore({});
-    for (int r = 0; r < m->rowCount(); ++r) {
-        QStringList celulas;
-        for (int c = 0; c < m->columnCount(); ++c)
-            celulas << m->index(r, c).data().toString();
-        out << celulas.join(QLatin1Char('|'));
-    }
-    return out;
-}
-
 // What the user would type in the dialog, then OK.
 struct Digitado {
     bool fixo;
@@ -143,7 +127,7 @@ void TstTelasAgenda::listaDoAno()
     tela.FormActivate();
     QCOMPARE(tela.Label1->text(), QStringLiteral("2024"));
     // Month then day; a fixed 29 February has its weekday in a leap year.
-    QCOMPARE(linhas(tela), (QStringList{QStringLiteral("Fevereiro|13|Terça-Feira|Carnaval|Não"),
+    QCOMPARE(LinhasDaGrade(tela.DBGrid1), (QStringList{QStringLiteral("Fevereiro|13|Terça-Feira|Carnaval|Não"),
                                         QStringLiteral("Fevereiro|29|Quinta-Feira|Bissexto|Sim"),
                                         QStringLiteral("Dezembro|25|Quarta-Feira|Natal|Sim")}));
     QCOMPARE(tela.textoPainel(1), QStringLiteral("Total de registros : 3"));
@@ -152,7 +136,7 @@ void TstTelasAgenda::listaDoAno()
     tela.SBProximoClick();
     QCOMPARE(tela.Label1->text(), QStringLiteral("2025"));
     // ... and none in a common year.
-    QCOMPARE(linhas(tela), (QStringList{QStringLiteral("Fevereiro|29||Bissexto|Sim"),
+    QCOMPARE(LinhasDaGrade(tela.DBGrid1), (QStringList{QStringLiteral("Fevereiro|29||Bissexto|Sim"),
                                         QStringLiteral("Março|4|Terça-Feira|Carnaval 2025|Não"),
                                         QStringLiteral("Dezembro|25|Quinta-Feira|Natal|Sim")}));
     tela.SBAnteriorClick();
@@ -220,12 +204,12 @@ void TstTelasAgenda::removeComAuditoria()
 
     m_dialogos.responde(Resposta::Nao);
     tela.SBExcluirClick();
-    QCOMPARE(linhas(tela).size(), 2);
+    QCOMPARE(LinhasDaGrade(tela.DBGrid1).size(), 2);
 
     m_dialogos.responde(Resposta::Sim);
     tela.SBExcluirClick();
     QCOMPARE(m_dialogos.textos().last(), QStringLiteral("Confirma remoção do registro ?"));
-    QCOMPARE(linhas(tela), QStringList{QStringLiteral("Setembro|7|Sábado|Independência|Sim")});
+    QCOMPARE(LinhasDaGrade(tela.DBGrid1), QStringList{QStringLiteral("Setembro|7|Sábado|Independência|Sim")});
     QCOMPARE(tela.textoPainel(1), QStringLiteral("Total de registros : 1"));
     QCOMPARE(Auditoria(*m_db), QStringList{QStringLiteral("Removeu - Feriado - Natal")});
 }
@@ -290,7 +274,7 @@ void TstTelasAgenda::incluiPeloDialogo()
     tela.SBNovoClick();
     QCOMPARE(situacao, QStringLiteral("Inserindo ..."));
     QCOMPARE(tela.textoPainel(0), QStringLiteral("Consultando ..."));
-    QCOMPARE(linhas(tela), QStringList{QStringLiteral("Janeiro|20|Sábado|São Sebastião|Não")});
+    QCOMPARE(LinhasDaGrade(tela.DBGrid1), QStringList{QStringLiteral("Janeiro|20|Sábado|São Sebastião|Não")});
     QCOMPARE(Auditoria(*m_db), QStringList{QStringLiteral("Adicionou - Feriado - São Sebastião")});
     QString nome;
     QVERIFY(EhFeriado(*m_db, d(20, 1, 2024), &nome));
@@ -343,9 +327,7 @@ void TstTelasAgenda::mensagensDoDialogo()
     QCOMPARE(aberto, !erro.isEmpty());
     if (gravado.isValid())
         QVERIFY(EhFeriado(*m_db, gravado));
-    Query q(*m_db, QStringLiteral("SELECT COUNT(*) AS n FROM Feriado"));
-    q.open();
-    QCOMPARE(q.asInteger(QStringLiteral("n")), gravado.isValid() ? 1 : 0);
+    QCOMPARE(Conta(*m_db, QStringLiteral("SELECT COUNT(*) FROM Feriado")), gravado.isValid() ? 1 : 0);
 }
 
 void TstTelasAgenda::alteraPeloDialogo()
@@ -370,7 +352,7 @@ void TstTelasAgenda::alteraPeloDialogo()
     m_dialogos.responde(Resposta::Sim);
     tela.DBGrid1DblClick();
     QCOMPARE(situacao, QStringLiteral("Alterando ..."));
-    QCOMPARE(linhas(tela), QStringList{QStringLiteral("Abril|2|Sexta-Feira|Paixão de Cristo|Não")});
+    QCOMPARE(LinhasDaGrade(tela.DBGrid1), QStringList{QStringLiteral("Abril|2|Sexta-Feira|Paixão de Cristo|Não")});
     QCOMPARE(Auditoria(*m_db), QStringList{QStringLiteral("Alterou - Feriado - Paixão de Cristo")});
 
     // Cancel leaves the holiday as it was.
@@ -383,7 +365,7 @@ void TstTelasAgenda::alteraPeloDialogo()
         return f.result();
     });
     tela.SBAlterarClick();
-    QCOMPARE(linhas(tela), QStringList{QStringLiteral("Abril|2|Sexta-Feira|Paixão de Cristo|Não")});
+    QCOMPARE(LinhasDaGrade(tela.DBGrid1), QStringList{QStringLiteral("Abril|2|Sexta-Feira|Paixão de Cristo|Não")});
     QCOMPARE(Auditoria(*m_db).size(), 1);
 }
 
@@ -415,9 +397,7 @@ void TstTelasAgenda::fecharSemMudarNadaNaoPergunta()
     m_dialogos.responde(Resposta::Nao);
     dialogo.Novo();
     QCOMPARE(m_dialogos.textos().last(), QStringLiteral("Deseja salvar as alterações antes de voltar ?"));
-    Query q(*m_db, QStringLiteral("SELECT COUNT(*) AS n FROM Feriado"));
-    q.open();
-    QCOMPARE(q.asInteger(QStringLiteral("n")), 0);
+    QCOMPARE(Conta(*m_db, QStringLiteral("SELECT COUNT(*) FROM Feriado")), 0);
 }
 
 // ---- the calculator -------------------------------------------------------------------

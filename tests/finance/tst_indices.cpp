@@ -13,17 +13,6 @@ using namespace tvx;
 using namespace tvx::store;
 using namespace tvx::test;
 
-namespace {
-
-int conta(Database &db, const QString &sql)
-{
-    Query q(db, sql);
-    q.open();
-    return q.asInteger(QStringLiteral("n"));
-}
-
-} // namespace
-
 class TstIndices : public QObject {
     Q_OBJECT
 private slots:
@@ -89,7 +78,7 @@ void TstIndices::seqIndiceComecaEmUm()
     m_db->exec(QStringLiteral("DELETE FROM ProxIndice"));
     QCOMPARE(ProximoSeqIndice(*m_db), 1.0);
     QCOMPARE(ProximoSeqIndice(*m_db), 2.0);
-    QCOMPARE(conta(*m_db, QStringLiteral("SELECT COUNT(*) AS n FROM ProxIndice")), 1);
+    QCOMPARE(Conta(*m_db, QStringLiteral("SELECT COUNT(*) AS n FROM ProxIndice")), 1);
 }
 
 // Two workstations never get the same number; a counter row held by another
@@ -167,9 +156,9 @@ void TstIndices::removeComFiguras()
     const QString figuras = diario ? QStringLiteral("IndiceD") : QStringLiteral("IndiceM");
 
     QCOMPARE(RemoveIndice(*m_db, 2), n);
-    QCOMPARE(conta(*m_db, QStringLiteral("SELECT COUNT(*) AS n FROM %1 WHERE SeqIndice = 2").arg(figuras)), 0);
-    QCOMPARE(conta(*m_db, QStringLiteral("SELECT COUNT(*) AS n FROM %1").arg(figuras)), 4);
-    QCOMPARE(conta(*m_db, QStringLiteral("SELECT COUNT(*) AS n FROM Indice")), 2);
+    QCOMPARE(Conta(*m_db, QStringLiteral("SELECT COUNT(*) AS n FROM %1 WHERE SeqIndice = 2").arg(figuras)), 0);
+    QCOMPARE(Conta(*m_db, QStringLiteral("SELECT COUNT(*) AS n FROM %1").arg(figuras)), 4);
+    QCOMPARE(Conta(*m_db, QStringLiteral("SELECT COUNT(*) AS n FROM Indice")), 2);
 
     const QStringList log = Auditoria(*m_db);
     QCOMPARE(log.size(), n + 1);
@@ -211,8 +200,8 @@ void TstIndices::remocaoTravadaNaoRemoveNada()
     } catch (const StoreError &e) {
         QCOMPARE(e.condition(), Condition::RecordLocked);
     }
-    QCOMPARE(conta(*m_db, QStringLiteral("SELECT COUNT(*) AS n FROM IndiceM")), 6);
-    QCOMPARE(conta(*m_db, QStringLiteral("SELECT COUNT(*) AS n FROM Indice")), 1);
+    QCOMPARE(Conta(*m_db, QStringLiteral("SELECT COUNT(*) AS n FROM IndiceM")), 6);
+    QCOMPARE(Conta(*m_db, QStringLiteral("SELECT COUNT(*) AS n FROM Indice")), 1);
     QVERIFY(Auditoria(*m_db).isEmpty());
 
     figura.cancel();

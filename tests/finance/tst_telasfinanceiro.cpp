@@ -28,21 +28,6 @@ using namespace tvx::test;
 
 namespace {
 
-QStringList linhas(QTableView *grade)
-{
-    QStringList out;
-    QAbstractItemModel *m = grade->model();
-    while (m->canFetchMore({}))
-        m->fetchMore({});
-    for (int r = 0; r < m->rowCount(); ++r) {
-        QStringList celulas;
-        for (int c = 0; c < m->columnCount(); ++c)
-            celulas << m->index(r, c).data().toString();
-        out << celulas.join(QLatin1Char('|'));
-    }
-    return out;
-}
-
 QString titulo(QTableView *grade, int coluna)
 {
     return grade->model()->headerData(coluna, Qt::Horizontal).toString();
@@ -218,7 +203,7 @@ void TstTelasFinanceiro::listasPorTipo()
     GravaIndice(*m_db, 3, QStringLiteral("IGP-M"), false);
     TFmIndice tela(*m_db);
     TFmIndicePagina &p = abreMensal(tela);
-    QCOMPARE(linhas(p.grdIndice), (QStringList{QStringLiteral("IGP-M|Percentual (%)"),
+    QCOMPARE(LinhasDaGrade(p.grdIndice), (QStringList{QStringLiteral("IGP-M|Percentual (%)"),
                                                QStringLiteral("Poupança|Percentual (%)")}));
     QCOMPARE(p.pnlTotalInd->text(), QStringLiteral("Total de registros : 2"));
     QCOMPARE(p.pnlValores->text(), QStringLiteral(" Valores para : IGP-M"));
@@ -230,7 +215,7 @@ void TstTelasFinanceiro::listasPorTipo()
 
     tela.PageControl1->setCurrentIndex(1);
     TFmIndicePagina &dia = *tela.pagDiario;
-    QCOMPARE(linhas(dia.grdIndice), QStringList{QStringLiteral("Dólar|Valor (R$)")});
+    QCOMPARE(LinhasDaGrade(dia.grdIndice), QStringList{QStringLiteral("Dólar|Valor (R$)")});
     QCOMPARE(titulo(dia.grdFigura, 1), QStringLiteral("Valor Diário (R$)"));
 
     // No index, no figures to add.
@@ -266,7 +251,7 @@ void TstTelasFinanceiro::figurasMensais()
     digitaMensal(p, QString(), QString(), QStringLiteral("0"));
     QVERIFY(!p.tblFigura.isEditing());
 
-    QCOMPARE(linhas(p.grdFigura), (QStringList{QStringLiteral("2|2024|0,55"), QStringLiteral("1|2098|0,5")}));
+    QCOMPARE(LinhasDaGrade(p.grdFigura), (QStringList{QStringLiteral("2|2024|0,55"), QStringLiteral("1|2098|0,5")}));
     QCOMPARE(p.textoPainel(1), QStringLiteral("Total de registros : 2"));
     QVERIFY(p.SBNovoInd->isEnabled());
     QCOMPARE(Auditoria(*m_db), (QStringList{QStringLiteral("Adicionou - Correção de Índice Mensal - Poupança- 01/98"),
@@ -279,7 +264,7 @@ void TstTelasFinanceiro::figurasMensais()
     QCOMPARE(p.edtCorrecao->text(), QStringLiteral("0,55"));
     p.edtCorrecao->setText(QStringLiteral(",,"));
     QVERIFY(p.Grava());
-    QCOMPARE(linhas(p.grdFigura).first(), QStringLiteral("2|2024|0,55"));
+    QCOMPARE(LinhasDaGrade(p.grdFigura).first(), QStringLiteral("2|2024|0,55"));
     QCOMPARE(Auditoria(*m_db).last(), QStringLiteral("Alterou - Correção de Índice Mensal - Poupança- 02/24"));
 }
 
@@ -294,7 +279,7 @@ void TstTelasFinanceiro::figurasDiarias()
     p.edtData->setText(QStringLiteral("02/01/2024"));
     p.edtCorrecao->setText(QStringLiteral("0,04"));
     QVERIFY(p.Grava());
-    QCOMPARE(linhas(p.grdFigura), QStringList{QStringLiteral("02/01/2024|0,04")});
+    QCOMPARE(LinhasDaGrade(p.grdFigura), QStringList{QStringLiteral("02/01/2024|0,04")});
     QCOMPARE(Auditoria(*m_db), QStringList{QStringLiteral("Adicionou - Correção de Índice Diário - CDI- 02/01/24")});
 }
 
@@ -328,7 +313,7 @@ void TstTelasFinanceiro::figurasRecusadas()
     QCOMPARE(m_dialogos.textos(), QStringList{erro});
     QVERIFY(p.tblFigura.isEditing());
     p.SBIgnorarClick();
-    QCOMPARE(linhas(p.grdFigura), QStringList{QStringLiteral("3|2024|0,4")});
+    QCOMPARE(LinhasDaGrade(p.grdFigura), QStringList{QStringLiteral("3|2024|0,4")});
 }
 
 void TstTelasFinanceiro::removeFigura()
@@ -340,7 +325,7 @@ void TstTelasFinanceiro::removeFigura()
     TFmIndicePagina &p = abreMensal(tela);
     m_dialogos.responde(Resposta::Sim);
     p.SBExcluirClick();
-    QCOMPARE(linhas(p.grdFigura), QStringList{QStringLiteral("4|2024|0,5")});
+    QCOMPARE(LinhasDaGrade(p.grdFigura), QStringList{QStringLiteral("4|2024|0,5")});
     QCOMPARE(Auditoria(*m_db), QStringList{QStringLiteral("Removeu - Correção de Índice Mensal - Poupança- 03/24")});
 }
 
@@ -359,15 +344,13 @@ void TstTelasFinanceiro::removeIndice()
 
     m_dialogos.responde(Resposta::Sim);
     p.SBExcluirIndClick();
-    QCOMPARE(linhas(p.grdIndice), QStringList{QStringLiteral("TR|Percentual (%)")});
+    QCOMPARE(LinhasDaGrade(p.grdIndice), QStringList{QStringLiteral("TR|Percentual (%)")});
     QCOMPARE(p.pnlValores->text(), QStringLiteral(" Valores para : TR"));
-    QCOMPARE(linhas(p.grdFigura), QStringList{QStringLiteral("4|2024|0,1")});
+    QCOMPARE(LinhasDaGrade(p.grdFigura), QStringList{QStringLiteral("4|2024|0,1")});
     QCOMPARE(Auditoria(*m_db), (QStringList{QStringLiteral("Removeu - Correção de Índice Mensal - Poupança- 03/24"),
                                             QStringLiteral("Removeu - Correção de Índice Mensal - Poupança- 04/24"),
                                             QStringLiteral("Removeu - Índice Financeiro Mensal - Poupança")}));
-    Query q(*m_db, QStringLiteral("SELECT COUNT(*) AS n FROM IndiceM WHERE SeqIndice = 1"));
-    q.open();
-    QCOMPARE(q.asInteger(QStringLiteral("n")), 0);
+    QCOMPARE(Conta(*m_db, QStringLiteral("SELECT COUNT(*) FROM IndiceM WHERE SeqIndice = 1")), 0);
 }
 
 void TstTelasFinanceiro::indiceQueNaoSeRemove_data()
@@ -398,8 +381,8 @@ void TstTelasFinanceiro::indiceQueNaoSeRemove()
     m_dialogos.responde(Resposta::Sim);
     p.SBExcluirIndClick();
     QCOMPARE(m_dialogos.textos().last(), erro);
-    QCOMPARE(linhas(p.grdIndice).size(), 1);
-    QCOMPARE(linhas(p.grdFigura).size(), 1);
+    QCOMPARE(LinhasDaGrade(p.grdIndice).size(), 1);
+    QCOMPARE(LinhasDaGrade(p.grdFigura).size(), 1);
     QVERIFY(Auditoria(*m_db).isEmpty());
 }
 

@@ -62,6 +62,30 @@ private:
     DialogosRoteiro *m_dialogos;
 };
 
+// The single number a "SELECT COUNT(*) ..." gives.
+inline int Conta(store::Database &db, const QString &sql)
+{
+    store::Query q(db, sql);
+    q.open();
+    return q.value(0).toInt();
+}
+
+// The rows a grid shows, each as its cells' texts joined by "|", all of them read.
+template <typename Grade> QStringList LinhasDaGrade(Grade *grade)
+{
+    QStringList linhas;
+    auto *m = grade->model();
+    while (m->canFetchMore({}))
+        m->fetchMore({});
+    for (int r = 0; r < m->rowCount(); ++r) {
+        QStringList celulas;
+        for (int c = 0; c < m->columnCount(); ++c)
+            celulas << m->index(r, c).data().toString();
+        linhas << celulas.join(QLatin1Char('|'));
+    }
+    return linhas;
+}
+
 // The audit trail's texts, oldest first.
 inline QStringList Auditoria(store::Database &db)
 {
