@@ -4,6 +4,9 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDesktopServices>
+#include <QDir>
+#include <QUrl>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -56,9 +59,9 @@ bool DialogosQt::entrada(const QString &titulo, const QString &rotulo, QString &
     return ok;
 }
 
-QString DialogosQt::arquivoAbrir(const QString &titulo, const QString &filtro)
+QString DialogosQt::arquivoAbrir(const QString &titulo, const QString &filtro, const QString &pasta)
 {
-    return QFileDialog::getOpenFileName(janela(), titulo, QString(), filtro);
+    return QFileDialog::getOpenFileName(janela(), titulo, pasta, filtro);
 }
 
 QString DialogosQt::arquivoSalvar(const QString &titulo, const QString &filtro, const QString &sugestao)
@@ -87,6 +90,12 @@ bool DialogosQt::fonte(QFont &valor)
 int DialogosQt::abreTela(QDialog &tela)
 {
     return tela.exec();
+}
+
+void DialogosQt::abreArquivo(const QString &arquivo)
+{
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo)))
+        erro(QStringLiteral("Não foi possível abrir o arquivo %1.").arg(QDir::toNativeSeparators(arquivo)));
 }
 
 } // namespace tvx

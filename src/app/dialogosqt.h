@@ -14,11 +14,12 @@ public:
     bool confirma(const QString &texto) override;
     Resposta pergunta3(const QString &texto) override;
     bool entrada(const QString &titulo, const QString &rotulo, QString &valor) override;
-    QString arquivoAbrir(const QString &titulo, const QString &filtro) override;
+    QString arquivoAbrir(const QString &titulo, const QString &filtro, const QString &pasta = {}) override;
     QString arquivoSalvar(const QString &titulo, const QString &filtro, const QString &sugestao) override;
     bool cor(QColor &valor) override;
     bool fonte(QFont &valor) override;
     int abreTela(QDialog &tela) override;
+    void abreArquivo(const QString &arquivo) override;
 };
 
 } // namespace tvx

@@ -24,6 +24,7 @@ namespace tvx {
 TFmPrincipal::TFmPrincipal(store::Database &db, QWidget *parent) : QMainWindow(parent), m_db(db)
 {
     setWindowTitle(msg::TituloPrograma);
+    TamanhoInicial(this, 0.8, 0.85);
     if (Dados)
         connect(&Dados->Configuracao(), &TConfiguracao::Mudou, this, &TFmPrincipal::mostraTitulo);
     mnuProcessos = menuBar()->addMenu(QStringLiteral("&Processos"));

@@ -2,8 +2,11 @@
 
 #include "data/relogio.h"
 #include "data/sessao.h"
+#include "store/database.h"
 #include "store/table.h"
 
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <cmath>
 
 namespace tvx {
@@ -137,6 +140,13 @@ void TConfiguracao::Gravou()
 {
     m_lido = true;
     Le();
+}
+
+QString ObtemAliasPath(const store::Database &db)
+{
+    if (db.engine() == store::Engine::SQLite && !db.info().path.isEmpty())
+        return QFileInfo(db.info().path).absolutePath();
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
 } // namespace tvx

@@ -62,4 +62,8 @@ private:
     bool m_lido = false;
 };
 
+// The data directory: the folder of the database file, or the program's
+// data folder when the database lives on a server.
+QString ObtemAliasPath(const store::Database &db);
+
 } // namespace tvx

@@ -93,6 +93,15 @@ TfrmCalendario::TfrmCalendario(QWidget *parent) : QDialog(parent)
 
     connect(Calendar1, &QCalendarWidget::selectionChanged, this, &TfrmCalendario::Calendar1Change);
     connect(Calendar1, &QCalendarWidget::activated, this, &TfrmCalendario::btnOkClick); // double click / Enter
+    // A page turned by the calendar itself (mouse wheel, its own arrows or
+    // keys) takes the chosen day along, so the date, the panel and the year
+    // always show the same month.
+    connect(Calendar1, &QCalendarWidget::currentPageChanged, this, [this](int ano, int mes) {
+        const QDate d = DataEscolhida();
+        if (d.year() == ano && d.month() == mes)
+            return;
+        mudaData(QDate(ano, mes, std::min(d.day(), QDate(ano, mes, 1).daysInMonth())));
+    });
     connect(btnAnterior, &QPushButton::clicked, this, &TfrmCalendario::btnAnteriorClick);
     connect(btnProximo, &QPushButton::clicked, this, &TfrmCalendario::btnProximoClick);
     connect(spnAno, &QSpinBox::valueChanged, this, &TfrmCalendario::spnAnoChange);

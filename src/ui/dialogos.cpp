@@ -45,8 +45,9 @@ bool DialogosRoteiro::entrada(const QString &titulo, const QString &rotulo, QStr
     return true;
 }
 
-QString DialogosRoteiro::arquivoAbrir(const QString &titulo, const QString &)
+QString DialogosRoteiro::arquivoAbrir(const QString &titulo, const QString &, const QString &pasta)
 {
+    m_pasta = pasta;
     m_mostrados.append({QStringLiteral("arquivo"), titulo});
     return proximoValor().toString();
 }

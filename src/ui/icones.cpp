@@ -23,6 +23,14 @@ constexpr Glifo kGlifos[] = {
     {"PROXIMO", "go-next"},         {"ULTIMO", "go-last"},         {"SBDicaOn", "help-contents"},
     {"SBDicaOff", "help-about"},    {"OK", "dialog-ok"},           {"CANCELAR", "dialog-cancel"},
     {"SBAtalho", "bookmark-new"},   {"CALENDARIO", "x-office-calendar"},
+    // The configuration screen: sample page, logo, header tool bars, settings.
+    {"PREVIEW", "document-print-preview"}, {"COMLOGO", "insert-image"},     {"SEMLOGO", "edit-clear"},
+    {"ESQUERDA", "format-justify-left"},   {"CENTRO", "format-justify-center"},
+    {"DIREITA", "format-justify-right"},   {"NEGRITO", "format-text-bold"}, {"ITALICO", "format-text-italic"},
+    {"SUBLINHADO", "format-text-underline"}, {"CORES", "format-text-color"},
+    {"CONFIGCORREIO", "mail-message"},     {"CONFIGAGENDA", "x-office-calendar"},
+    {"CONFIGORDEM", "view-sort-ascending"}, {"MORTO", "folder"},            {"CONFIGBACKUP", "drive-harddisk"},
+    {"CONFIGDICA", "help-contents"},       {"CONFIGATALHO", "bookmark-new"},
 };
 
 const Glifo *procura(const QString &nome)
@@ -45,10 +53,125 @@ QPen traco(const char *cor, qreal largura)
     return QPen(QColor(QLatin1String(cor)), largura, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
+void pinta(QPainter &p, const QString &nome);
+
+// A letter in the style it stands for (the font tool bars: N, I, S, A).
+void letra(QPainter &p, const QString &texto, bool negrito, bool italico, bool sublinhado, const char *cor)
+{
+    QFont f = p.font();
+    f.setPixelSize(17);
+    f.setBold(negrito);
+    f.setItalic(italico);
+    f.setUnderline(sublinhado);
+    p.setFont(f);
+    p.setPen(QColor(QLatin1String(cor)));
+    p.drawText(QRectF(0, -1, 24, 24), Qt::AlignCenter, texto);
+}
+
+// Four lines of text set left, centred or right.
+void linhas(QPainter &p, Qt::Alignment a)
+{
+    p.setPen(traco("#37474f", 2));
+    const qreal larguras[] = {16, 10, 16, 12};
+    for (int i = 0; i < 4; ++i) {
+        const qreal w = larguras[i];
+        const qreal x = a == Qt::AlignLeft ? 4 : a == Qt::AlignRight ? 20 - w : 12 - w / 2;
+        const qreal y = 6 + i * 4;
+        p.drawLine(QPointF(x, y), QPointF(x + w, y));
+    }
+}
+
+// A picture frame (the logo), crossed out for "no logo".
+void moldura(QPainter &p, bool riscada)
+{
+    p.setPen(traco("#455a64", 1.5));
+    p.setBrush(QColor(QLatin1String("#e3f2fd")));
+    p.drawRect(QRectF(3, 5, 18, 14));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(QLatin1String("#fbc02d")));
+    p.drawEllipse(QRectF(14, 7, 4, 4));
+    p.setBrush(QColor(QLatin1String("#43a047")));
+    p.drawPolygon(QPolygonF({QPointF(4, 18), QPointF(10, 10), QPointF(15, 18)}));
+    if (riscada) {
+        p.setPen(traco("#c62828", 2.2));
+        p.drawLine(QPointF(4, 4), QPointF(20, 20));
+    }
+}
+
+// Pictures that exist only as drawings; false when the name is none of them.
+bool pintaConfiguracao(QPainter &p, const QString &n)
+{
+    if (n == QLatin1String("NEGRITO"))
+        letra(p, QStringLiteral("N"), true, false, false, "#212121");
+    else if (n == QLatin1String("ITALICO"))
+        letra(p, QStringLiteral("I"), false, true, false, "#212121");
+    else if (n == QLatin1String("SUBLINHADO"))
+        letra(p, QStringLiteral("S"), false, false, true, "#212121");
+    else if (n == QLatin1String("CORES")) {
+        letra(p, QStringLiteral("A"), true, false, false, "#37474f");
+        p.fillRect(QRectF(4, 19, 16, 3), QColor(QLatin1String("#e53935")));
+    } else if (n == QLatin1String("ESQUERDA"))
+        linhas(p, Qt::AlignLeft);
+    else if (n == QLatin1String("CENTRO"))
+        linhas(p, Qt::AlignHCenter);
+    else if (n == QLatin1String("DIREITA"))
+        linhas(p, Qt::AlignRight);
+    else if (n == QLatin1String("COMLOGO") || n == QLatin1String("SEMLOGO"))
+        moldura(p, n == QLatin1String("SEMLOGO"));
+    else if (n == QLatin1String("PREVIEW")) {
+        p.setPen(traco("#455a64", 1.5));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(4, 2, 13, 17));
+        p.setPen(traco("#90a4ae", 1.2));
+        for (qreal y : {6.0, 9.0, 12.0})
+            p.drawLine(QPointF(7, y), QPointF(14, y));
+        p.setPen(traco("#1565c0", 1.8));
+        p.setBrush(QColor(QLatin1String("#bbdefb")));
+        p.drawEllipse(QRectF(11, 11, 7, 7));
+        p.drawLine(QPointF(17, 17), QPointF(21, 21));
+    } else if (n == QLatin1String("CONFIGCORREIO")) {
+        p.setPen(traco("#455a64", 1.5));
+        p.setBrush(QColor(QLatin1String("#fff8e1")));
+        p.drawRect(QRectF(3, 6, 18, 13));
+        p.drawPolyline(QPolygonF({QPointF(3, 6), QPointF(12, 13), QPointF(21, 6)}));
+    } else if (n == QLatin1String("CONFIGAGENDA"))
+        pinta(p, QStringLiteral("CALENDARIO"));
+    else if (n == QLatin1String("CONFIGDICA"))
+        pinta(p, QStringLiteral("SBDICAON"));
+    else if (n == QLatin1String("CONFIGATALHO"))
+        pinta(p, QStringLiteral("SBATALHO"));
+    else if (n == QLatin1String("CONFIGORDEM")) {
+        p.setPen(traco("#37474f", 2));
+        for (int i = 0; i < 3; ++i)
+            p.drawLine(QPointF(4, 6 + i * 6), QPointF(8 + i * 4, 6 + i * 6));
+        p.setPen(traco("#1565c0", 2));
+        p.drawLine(QPointF(19, 4), QPointF(19, 20));
+        p.drawPolyline(QPolygonF({QPointF(16, 17), QPointF(19, 20), QPointF(22, 17)}));
+    } else if (n == QLatin1String("MORTO")) {
+        p.setPen(traco("#6d4c41", 1.5));
+        p.setBrush(QColor(QLatin1String("#d7ccc8")));
+        p.drawRect(QRectF(3, 5, 18, 5));
+        p.setBrush(QColor(QLatin1String("#efebe9")));
+        p.drawRect(QRectF(4, 10, 16, 10));
+        p.drawLine(QPointF(10, 13), QPointF(14, 13));
+    } else if (n == QLatin1String("CONFIGBACKUP")) {
+        p.setPen(traco("#455a64", 1.5));
+        p.setBrush(QColor(QLatin1String("#cfd8dc")));
+        p.drawRoundedRect(QRectF(3, 13, 18, 8), 2, 2);
+        p.setPen(traco("#2e7d32", 2.2));
+        p.drawLine(QPointF(12, 3), QPointF(12, 11));
+        p.drawPolyline(QPolygonF({QPointF(8, 7.5), QPointF(12, 11.5), QPointF(16, 7.5)}));
+    } else
+        return false;
+    return true;
+}
+
 // The same pictures as the bundled SVGs, drawn on a 24x24 grid.
 void pinta(QPainter &p, const QString &nome)
 {
     const QString n = nome.toUpper();
+    if (pintaConfiguracao(p, n))
+        return;
     auto triangulo = [&](qreal x0, qreal x1) {
         QPainterPath path;
         path.moveTo(x0, 5);

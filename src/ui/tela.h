@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRect>
+#include <QSizeF>
 
 namespace tvx {
 
@@ -54,12 +55,20 @@ class Tela : public QDialog {
 public:
     explicit Tela(QWidget *parent = nullptr);
 
+    // The first size again, against another available area (a screen of
+    // another size; the tests' three monitors).
+    void reposiciona(const QRect &area) { TamanhoInicial(this, m_fracao.width(), m_fracao.height(), area); }
+
 protected:
     // For the constructor of a screen: its first size (see TamanhoInicial).
     void tamanhoInicial(double fracaoLargura, double fracaoAltura)
     {
+        m_fracao = QSizeF(fracaoLargura, fracaoAltura);
         TamanhoInicial(this, fracaoLargura, fracaoAltura);
     }
+
+private:
+    QSizeF m_fracao{0.3, 0.3};
 };
 
 } // namespace tvx

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QTimeEdit>
@@ -175,6 +176,10 @@ void Vinculo::ligaLookup(QComboBox *combo, const QString &campo, const QString &
     l.mostrado = campoMostrado;
     l.indice = indice;
     combo->setEditable(false);
+    // A list of a few lines that scrolls, rather than a menu as tall as the
+    // screen (27 states).
+    combo->setMaxVisibleItems(10);
+    combo->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     preencheLookup(l);
 }
 
@@ -363,23 +368,45 @@ QVariant Vinculo::le(const Ligacao &l, bool *ok) const
     return {};
 }
 
+namespace {
+
+// A field that takes no typing looks it: its background is the window's,
+// not the white of a field waiting for input.
+void mostraSomenteLeitura(QWidget *w, bool somenteLeitura)
+{
+    const char *kFundo = "tvxFundoEdicao";
+    QPalette p = w->palette();
+    if (!w->property(kFundo).isValid())
+        w->setProperty(kFundo, p.color(QPalette::Base));
+    p.setColor(QPalette::Base, somenteLeitura ? p.color(QPalette::Window) : w->property(kFundo).value<QColor>());
+    w->setPalette(p);
+}
+
+} // namespace
+
 void Vinculo::protege(Ligacao &l, bool editando)
 {
     QObject *o = l.objeto;
     switch (l.tipo) {
-    case Tipo::Linha:
+    case Tipo::Linha: {
         // Numbers the store assigns are never typed in.
-        static_cast<QLineEdit *>(o)->setReadOnly(!editando || l.colType == ColType::AutoInc);
+        const bool ro = !editando || l.colType == ColType::AutoInc;
+        static_cast<QLineEdit *>(o)->setReadOnly(ro);
+        mostraSomenteLeitura(static_cast<QWidget *>(o), ro);
         break;
+    }
     case Tipo::Data:
     case Tipo::Hora:
         static_cast<QAbstractSpinBox *>(o)->setReadOnly(!editando);
+        mostraSomenteLeitura(static_cast<QWidget *>(o), !editando);
         break;
     case Tipo::Memo:
         static_cast<QPlainTextEdit *>(o)->setReadOnly(!editando);
+        mostraSomenteLeitura(static_cast<QWidget *>(o), !editando);
         break;
     case Tipo::TextoRico:
         static_cast<QTextEdit *>(o)->setReadOnly(!editando);
+        mostraSomenteLeitura(static_cast<QWidget *>(o), !editando);
         break;
     case Tipo::Caixa:
     case Tipo::Lookup:

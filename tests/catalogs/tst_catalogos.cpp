@@ -135,6 +135,8 @@ private slots:
     void fecharComAlteracaoPendente_data() { umaLinhaPorTela(); }
     void fecharComAlteracaoPendente();
 
+    void janelasNasTresTelas_data();
+    void janelasNasTresTelas();
     void areaDeUmUsuarioNaoERemovida();
     void gradeTrocaDeLinhaDuranteEdicao();
     void bancoNovoSemAvisos();
@@ -494,6 +496,47 @@ void TstCatalogos::fecharComAlteracaoPendente()
     QCOMPARE(nomes(*m_db, c), QStringList{QStringLiteral("Salvo")});
     const QString pergunta = QStringLiteral("Deseja salvar as alterações antes de voltar ?");
     QCOMPARE(m_dialogos.textos(), (QStringList{pergunta, pergunta, pergunta, c.msgVazio, pergunta}));
+}
+
+void TstCatalogos::janelasNasTresTelas_data()
+{
+    QTest::addColumn<QString>("tela");
+    QTest::addColumn<QRect>("area");
+    // The available area of each monitor, in Qt's units: 3840x2160 at a
+    // device pixel ratio of 2 lays out as 1920x1080.
+    const QList<QPair<const char *, QRect>> monitores = {{"1366x768", QRect(0, 0, 1366, 728)},
+                                                         {"1920x1080", QRect(0, 0, 1920, 1040)},
+                                                         {"3840x2160@2", QRect(0, 0, 1920, 1080)}};
+    for (const auto &[nome, f] : telas())
+        for (const auto &[monitor, area] : monitores)
+            QTest::newRow(qPrintable(nome + QLatin1Char(' ') + QLatin1String(monitor))) << nome << area;
+}
+
+// Every window fits its screen with room for what its layout needs, and
+// every text keeps the desktop's font size.
+void TstCatalogos::janelasNasTresTelas()
+{
+    QFETCH(QString, tela);
+    QFETCH(QRect, area);
+    auto fm = abre(tela);
+    fm->reposiciona(area);
+    QVERIFY(area.contains(fm->geometry()));
+    QVERIFY(fm->width() >= fm->minimumSizeHint().width());
+    QVERIFY(fm->height() >= fm->minimumSizeHint().height());
+    QVERIFY2(fm->width() <= area.width() / 2, qPrintable(QString::number(fm->width())));
+    const qreal desktop = QApplication::font().pointSizeF();
+    for (QWidget *w : fm->findChildren<QWidget *>())
+        QVERIFY2(w->font().pointSizeF() == desktop, qPrintable(w->objectName()));
+    // Short fields are as wide as what they hold.
+    if (auto *f = qobject_cast<TFmCatalogoFicha *>(fm.get())) {
+        for (QWidget *c : f->campos)
+            if (auto *e = qobject_cast<QLineEdit *>(c); e && e->maxLength() <= 20) {
+                QCOMPARE(e->minimumWidth(), e->maximumWidth());
+                QVERIFY2(e->maximumWidth() < fm->width() / 2, qPrintable(e->objectName()));
+            }
+        if (f->DBLookupComboBox2)
+            QVERIFY(f->DBLookupComboBox2->sizeHint().width() < fm->width() / 4);
+    }
 }
 
 // ---- catalog-specific rules --------------------------------------------------------

@@ -3,6 +3,7 @@
 // default index fix-up, the close question, the lock probe, and the sample
 // page built from unsaved values.
 #include "data/brancos.h"
+#include "data/configuracao.h"
 #include "catalogs/config/fmconfig.h"
 #include "data/dados.h"
 #include "ui/dialogos.h"
@@ -17,13 +18,16 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QRect>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
@@ -60,6 +64,8 @@ private slots:
     void lockHeldElsewhereRefusesEdit();
     void withoutEditRightNoAlter();
     void hintSwitchAndClosing();
+    void fitsTheThreeScreens_data();
+    void fitsTheThreeScreens();
 
 private:
     std::unique_ptr<TestDatabase> m_tdb;
@@ -363,6 +369,10 @@ void TstConfig::logoFromFileAndRemoved()
     QVERIFY(!tela->btnNenhumLogo->isEnabled()); // nothing to remove yet
     m_dialogos.respondeValor(arquivo);
     tela->btnInslogoClick();
+    // The picture box starts in the data directory, beside the database.
+    QCOMPARE(m_dialogos.ultimaPasta(), ObtemAliasPath(*m_db));
+    if (m_db->engine() == store::Engine::SQLite)
+        QCOMPARE(QDir(m_dialogos.ultimaPasta()), QFileInfo(m_db->info().path).absoluteDir());
     QVERIFY(tela->btnNenhumLogo->isEnabled());
     QVERIFY(tela->Modificado());
     QVERIFY(tela->SBGravarClick());
@@ -492,6 +502,33 @@ void TstConfig::hintSwitchAndClosing()
     tela->SBVoltarClick();
     QVERIFY(!tela->isVisible());
     QVERIFY(m_dialogos.textos().isEmpty());
+}
+
+void TstConfig::fitsTheThreeScreens_data()
+{
+    QTest::addColumn<QRect>("area");
+    QTest::newRow("1366x768") << QRect(0, 0, 1366, 728);
+    QTest::newRow("1920x1080") << QRect(0, 0, 1920, 1040);
+    QTest::newRow("3840x2160@2") << QRect(0, 0, 1920, 1080); // Qt's units at a device pixel ratio of 2
+}
+
+// The window, title bar included, stays on the screen with room for its
+// layout, and no text is larger than the desktop's.
+void TstConfig::fitsTheThreeScreens()
+{
+    QFETCH(QRect, area);
+    auto tela = abre();
+    tela->reposiciona(area);
+    QVERIFY(area.contains(tela->geometry()));
+    QVERIFY(tela->geometry().top() >= area.top());
+    QVERIFY(tela->width() >= tela->minimumSizeHint().width());
+    QVERIFY(tela->height() >= tela->minimumSizeHint().height());
+    const qreal desktop = QApplication::font().pointSizeF();
+    for (QWidget *w : tela->findChildren<QWidget *>())
+        if (w != tela->mmoNome && w != tela->mmoCabec && !tela->mmoNome->isAncestorOf(w)
+            && !tela->mmoCabec->isAncestorOf(w)) // the header samples show the report's fonts
+            QVERIFY2(w->font().pointSizeF() == desktop, qPrintable(w->objectName()));
+    QVERIFY(tela->DBEdit13->maximumWidth() < tela->DBEdit6->minimumWidth() * 2); // CEP by its content
 }
 
 int main(int argc, char **argv)

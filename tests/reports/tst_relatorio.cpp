@@ -18,6 +18,7 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QDir>
 #include <QTest>
 #include <stdexcept>
 
@@ -478,8 +479,20 @@ void TstRelatorio::salvaComoPdf()
     const int escolha = EscolheDestino(destino);
     QCOMPARE(escolha, int(DestinoPdf));
     QVERIFY(rel->Executa(escolha));
-    QCOMPARE(m_dialogos.textos(), QStringList({"tvx::TFrmRlDestx", "Salvar como PDF"}));
-    QCOMPARE(paginasPdf(arquivo + QStringLiteral(".pdf")), 2);
+    // The user is told where the file went and may open it at once.
+    const QString pdf = arquivo + QStringLiteral(".pdf");
+    QCOMPARE(m_dialogos.textos(),
+             QStringList({"tvx::TFrmRlDestx", "Salvar como PDF",
+                          QStringLiteral("Relatório salvo em %1.\rDeseja abri-lo agora ?").arg(QDir::toNativeSeparators(pdf)),
+                          pdf}));
+    QCOMPARE(m_dialogos.mostrados().last().tipo, QStringLiteral("abreArquivo"));
+    QCOMPARE(paginasPdf(pdf), 2);
+
+    m_dialogos.limpa();
+    m_dialogos.respondeValor(arquivo);
+    m_dialogos.responde(Resposta::Nao);
+    QVERIFY(rel->Executa(DestinoPdf));
+    QCOMPARE(m_dialogos.mostrados().last().tipo, QStringLiteral("confirma"));
 
     // Cancelling the file box writes nothing and says nothing.
     m_dialogos.limpa();

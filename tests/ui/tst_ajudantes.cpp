@@ -169,6 +169,8 @@ void TstAjudantes::statusCounter_data()
                                << QStringLiteral("Inserindo ...");
     QTest::newRow("inserindo na vazia") << false << 0 << "insere" << "S" << "--S-C-/----"
                                         << QStringLiteral("Inserindo ...");
+    // A closed opening (it failed to open): nothing to add, change or print.
+    QTest::newRow("fechada") << false << 0 << "fecha" << "S" << "------/----" << consultando;
     QTest::newRow("consulta vazia") << true << 0 << "" << "NERI" << "N-----/----" << consultando;
     QTest::newRow("consulta uma linha") << true << 1 << "" << "NERI" << "NE-R-I/----" << consultando;
     QTest::newRow("consulta meio") << true << 3 << "proximo" << "NERI" << "NE-R-I/PAXU" << consultando;
@@ -230,6 +232,8 @@ void TstAjudantes::statusCounter()
                 t.edit();
             else if (p == QLatin1String("insere"))
                 t.insert();
+            else if (p == QLatin1String("fecha"))
+                t.close();
         }
         ContaRegistros(s, t);
         // Counting never moves the opening.

@@ -70,6 +70,11 @@ void TstCalendario::navigation_data()
     QTest::newRow("29 de fevereiro para ano bissexto")
         << QDate(2004, 2, 29) << "2008" << QDate(2008, 2, 29) << "Fevereiro, 2008";
     QTest::newRow("ano fora dos limites") << QDate(2004, 5, 10) << "3000" << QDate(2004, 5, 10) << "Maio, 2004";
+    // The calendar's own page turn (mouse wheel) takes the day along.
+    QTest::newRow("roda para frente")
+        << QDate(2004, 1, 31) << "pagina+1" << QDate(2004, 2, 29) << "Fevereiro, 2004";
+    QTest::newRow("roda para tras, virando o ano")
+        << QDate(2004, 1, 15) << "pagina-1" << QDate(2003, 12, 15) << "Dezembro, 2003";
 }
 
 void TstCalendario::navigation()
@@ -85,6 +90,8 @@ void TstCalendario::navigation()
         f.btnProximo->click();
     else if (acao == QLatin1String("anterior"))
         f.btnAnterior->click();
+    else if (acao.startsWith(QLatin1String("pagina")))
+        acao.endsWith(QLatin1String("+1")) ? f.Calendar1->showNextMonth() : f.Calendar1->showPreviousMonth();
     else
         f.spnAnoChange(acao.toInt()); // the handler itself: the spin box would clamp the value
     QCOMPARE(f.DataEscolhida(), data);

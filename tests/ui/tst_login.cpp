@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QTest>
 
 using namespace tvx;
@@ -54,6 +55,7 @@ private slots:
     void areaRule_data();
     void areaRule();
     void enterInPasswordLogsIn();
+    void remembersLastUserAndStartsInPassword();
     void cancelKeepsPreviousUser_data();
     void cancelKeepsPreviousUser();
     void listOmitsBlankUserAndFollowsOtherWorkstations();
@@ -86,6 +88,7 @@ void TstLogin::init()
     instalaDialogos(&m_roteiro);
     Sessao->BrancoArea = addArea(QStringLiteral(" "));
     Sessao->limpaUsuario();
+    QSettings().remove(QStringLiteral("login"));
 }
 
 void TstLogin::cleanup()
@@ -340,6 +343,28 @@ void TstLogin::areaRule()
 }
 
 // The whole screen as the user works it: Enter in the password field.
+// The workstation's last user is chosen at the next login, and typing
+// starts in the password.
+void TstLogin::remembersLastUserAndStartsInPassword()
+{
+    addUser({QStringLiteral("Ana"), HashSenha(QStringLiteral("a1"))});
+    addUser({QStringLiteral("Bruno"), HashSenha(QStringLiteral("b2"))});
+    {
+        TFmSenha fm(*m_db);
+        fm.FormActivate();
+        QCOMPARE(fm.ComboBox1->currentText(), QStringLiteral("Ana"));
+        QCOMPARE(fm.focusWidget(), fm.Password);
+        fm.ComboBox1->setCurrentIndex(fm.ComboBox1->findText(QStringLiteral("Bruno")));
+        fm.Password->setText(QStringLiteral("b2"));
+        fm.OKBtnClick();
+        QCOMPARE(Sessao->NomeUsuario, QStringLiteral("Bruno"));
+    }
+    TFmSenha fm(*m_db);
+    fm.FormActivate();
+    QCOMPARE(fm.ComboBox1->currentText(), QStringLiteral("Bruno"));
+    QCOMPARE(fm.focusWidget(), fm.Password);
+}
+
 void TstLogin::enterInPasswordLogsIn()
 {
     Relogio::fixar(QDateTime(QDate(2024, 3, 4), QTime(9, 5, 30)));

@@ -1030,7 +1030,8 @@ void TFmConfig::depoisDeCancelar()
 void TFmConfig::btnInslogoClick()
 {
     const QString arquivo = dialogos().arquivoAbrir(
-        QStringLiteral("Logotipo"), QStringLiteral("Imagens (*.bmp *.jpg *.jpeg *.png *.gif);;Todos os arquivos (*)"));
+        QStringLiteral("Logotipo"), QStringLiteral("Imagens (*.bmp *.jpg *.jpeg *.png *.gif);;Todos os arquivos (*)"),
+        ObtemAliasPath(m_db));
     if (arquivo.isEmpty())
         return;
     QFile f(arquivo);

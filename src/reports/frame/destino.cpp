@@ -31,6 +31,8 @@ TFrmRlDestino::TFrmRlDestino(QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(rgpDestino);
     layout->addLayout(botoes);
+    // Wide enough for its caption, which the window manager would cut.
+    setMinimumWidth(qMax(sizeHint().width(), fontMetrics().horizontalAdvance(windowTitle()) * 3 / 2 + 120));
 }
 
 TFrmRlDestino::~TFrmRlDestino()

@@ -305,6 +305,10 @@ bool TFRlBase::SalvaPdf(const PageModel &paginas, QString arquivo)
         dialogos().erro(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(QDir::toNativeSeparators(arquivo)));
         return false;
     }
+    // Say where it went, and offer to look at it.
+    if (dialogos().confirma(QStringLiteral("Relatório salvo em %1.\rDeseja abri-lo agora ?")
+                                .arg(QDir::toNativeSeparators(arquivo))))
+        dialogos().abreArquivo(arquivo);
     return true;
 }
 

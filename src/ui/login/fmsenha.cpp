@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QStyle>
@@ -32,6 +33,8 @@ const QString kUsuario = QStringLiteral("Usuario");
 const QString kArea = QStringLiteral("Area");
 const QString kNome = QStringLiteral("Nome");
 const QString kSenha = QStringLiteral("Senha");
+// The last user who logged in on this workstation (a name, never a password).
+const QString kUltimoUsuario = QStringLiteral("login/ultimoUsuario");
 const QString kSenhaInvalida = QStringLiteral("Senha do usuário inválida.\rTente novamente.");
 
 QLabel *painel(QStatusBar *barra, int stretch)
@@ -162,9 +165,15 @@ void TFmSenha::FormActivate()
     } catch (const StoreError &e) {
         dialogos().erro(e.message());
     }
-    if (ComboBox1->count() > 0)
-        ComboBox1->setCurrentIndex(0);
-    ComboBox1->setFocus();
+    // The workstation's last user is chosen already: typing starts in the
+    // password.
+    if (ComboBox1->count() > 0) {
+        const int ultimo = ComboBox1->findText(QSettings().value(kUltimoUsuario).toString());
+        ComboBox1->setCurrentIndex(qMax(0, ultimo));
+        Password->setFocus();
+    } else {
+        ComboBox1->setFocus();
+    }
 }
 
 bool TFmSenha::SenhaOK()
@@ -198,6 +207,7 @@ bool TFmSenha::SenhaOK()
             Dados->GravaLog(5, QStringLiteral("Saída do Sistema"));
         carregaSessao();
         renovaHash(armazenada, digitada);
+        QSettings().setValue(kUltimoUsuario, nome);
         Dados->GravaLog(4, QStringLiteral("Entrada no Sistema"));
         return true;
     } catch (const StoreError &e) {
