@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QLayout>
+#include <QResizeEvent>
 #include <QScreen>
+#include <QTextDocument>
 #include <QStyle>
 #include <QStyleOptionFrame>
 
@@ -68,6 +70,7 @@ PainelDica::PainelDica(QWidget *parent) : QPlainTextEdit(parent)
     setReadOnly(true);
     setFocusPolicy(Qt::NoFocus);
     setWordWrapMode(QTextOption::WordWrap);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     aplicaSessao();
 }
 
@@ -79,6 +82,27 @@ PainelDica::PainelDica(const QString &texto, QWidget *parent) : PainelDica(paren
 void PainelDica::defineTexto(const QString &texto)
 {
     setPlainText(Quebras(texto));
+    ajustaAltura();
+}
+
+void PainelDica::resizeEvent(QResizeEvent *e)
+{
+    QPlainTextEdit::resizeEvent(e);
+    ajustaAltura();
+}
+
+// As tall as its text at the panel's width (at most six lines, then it
+// scrolls): never cut mid-line, never half the screen.
+void PainelDica::ajustaAltura()
+{
+    const QFontMetrics fm = fontMetrics();
+    const int margem = int(document()->documentMargin()) * 2;
+    const int largura = qMax(fm.averageCharWidth() * 20, viewport()->width() - margem);
+    const QRect r = fm.boundingRect(QRect(0, 0, largura, 100000), Qt::TextWordWrap, toPlainText());
+    const int linhas = qBound(1, (r.height() + fm.lineSpacing() - 1) / fm.lineSpacing(), 6);
+    const int altura = linhas * fm.lineSpacing() + margem + frameWidth() * 2 + 2;
+    if (altura != height())
+        setFixedHeight(altura);
 }
 
 void PainelDica::aplicaSessao()

@@ -47,6 +47,10 @@ public:
 
 protected:
     bool event(QEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+
+private:
+    void ajustaAltura();
 };
 
 // A screen: a modal dialog with the shared behaviour above.

@@ -139,6 +139,7 @@ private slots:
     void janelasNasTresTelas();
     void areaDeUmUsuarioNaoERemovida();
     void gradeTrocaDeLinhaDuranteEdicao();
+    void selecaoSegueLinhaDigitada();
     void bancoNovoSemAvisos();
     void fichaNovoRegistroTomaPadroesDaConfiguracao();
     void impressaoEscolheDestino();
@@ -353,6 +354,23 @@ void TstCatalogos::selecaoSegueLinhaGravada()
     } else {
         QCOMPARE(qobject_cast<TFmCatalogoFicha *>(fm.get())->DBLookupComboBox1->currentText(),
                  QStringLiteral("Charlie"));
+    }
+}
+
+// The same, typed into a shown screen: the saved row is the selected one.
+void TstCatalogos::selecaoSegueLinhaDigitada()
+{
+    TFmAssuntos fm(*m_db);
+    fm.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fm));
+    for (const char *nome : {"Usucapiao", "Cheque", "Isencao", "Alfa"}) {
+        fm.SBNovo->click();
+        QTest::keyClicks(fm.edtDescricao, QString::fromLatin1(nome));
+        QTest::keyClick(fm.edtDescricao, Qt::Key_Return);  // XX
+        QTest::qWait(50);
+        QCOMPARE(fm.tblAssunto.asString(QStringLiteral("Descricao")), QString::fromLatin1(nome));
+        QCOMPARE(fm.DBGrid1->currentIndex().data().toString(), QString::fromLatin1(nome));
+        QCOMPARE(fm.DBGrid1->selectionModel()->selectedRows().value(0).data().toString(), QString::fromLatin1(nome));
     }
 }
 

@@ -140,6 +140,7 @@ TFmCatalogoGrade::TFmCatalogoGrade(store::Database &db, const Catalogo &desc, QW
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->setTabKeyNavigation(false); // Tab leaves the grid; the arrows move in it
     DBGrid1->verticalHeader()->hide();
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
     m_modelo = new ModeloTabela(*m_grade, this);
@@ -202,10 +203,7 @@ void TFmCatalogoGrade::fechaTabelas()
 void TFmCatalogoGrade::listaMudou()
 {
     m_recarregando = true;
-    {
-        const QSignalBlocker b(DBGrid1->selectionModel());
-        m_modelo->recarrega();
-    }
+    m_modelo->recarrega();
     m_recarregando = false;
     ajustaColuna();
 }
@@ -235,6 +233,10 @@ void TFmCatalogoGrade::linhaEscolhida(const QModelIndex &atual, const QModelInde
 void TFmCatalogoGrade::posicionaEditor()
 {
     if (!tabela().isEditing()) {
+        // The focus goes back to the grid itself: hiding the focused editor
+        // would let the grid pass it on as a Tab, moving to the next row.
+        if (edtDescricao->hasFocus())
+            DBGrid1->setFocus();
         edtDescricao->hide();
         return;
     }
@@ -256,9 +258,9 @@ void TFmCatalogoGrade::posicionaEditor()
 void TFmCatalogoGrade::mostraRegistro()
 {
     if (tabela().isActive() && !tabela().isEditing()) {
-        const QSignalBlocker b(DBGrid1->selectionModel());
+        m_recarregando = true; // the grid follows the opening, not the other way round
         AcompanhaAbertura(DBGrid1, m_modelo, tabela());
-        DBGrid1->viewport()->update();
+        m_recarregando = false;
     }
     ajustaColuna();
     posicionaEditor();
