@@ -140,6 +140,7 @@ private slots:
     void areaDeUmUsuarioNaoERemovida();
     void gradeTrocaDeLinhaDuranteEdicao();
     void selecaoSegueLinhaDigitada();
+    void fichaNaoCresceAoEditar();
     void bancoNovoSemAvisos();
     void fichaNovoRegistroTomaPadroesDaConfiguracao();
     void impressaoEscolheDestino();
@@ -358,6 +359,19 @@ void TstCatalogos::selecaoSegueLinhaGravada()
 }
 
 // The same, typed into a shown screen: the saved row is the selected one.
+// Adding or altering on a shown form screen keeps the window's size.
+void TstCatalogos::fichaNaoCresceAoEditar()
+{
+    TFmForum fm(*m_db);
+    fm.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fm));
+    const QSize antes = fm.size();
+    fm.SBNovoClick();
+    QCOMPARE(fm.size(), antes);
+    fm.SBIgnorarClick();
+    QCOMPARE(fm.size(), antes);
+}
+
 void TstCatalogos::selecaoSegueLinhaDigitada()
 {
     TFmAssuntos fm(*m_db);

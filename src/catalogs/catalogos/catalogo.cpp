@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QTableView>
+#include <QVBoxLayout>
 
 namespace tvx {
 
@@ -29,6 +30,15 @@ using store::StoreError;
 using store::Table;
 
 namespace {
+
+// Shows `editor` while editing and `painel` otherwise, hiding first.
+void troca(QWidget *painel, QWidget *editor, bool editando)
+{
+    QWidget *sai = editando ? painel : editor;
+    QWidget *entra = editando ? editor : painel;
+    sai->hide();
+    entra->show();
+}
 
 MensagensRegistro mensagensDe(const Catalogo &c)
 {
@@ -272,7 +282,11 @@ TFmCatalogoFicha::TFmCatalogoFicha(store::Database &db, const Catalogo &desc, QW
     : TFmCatalogo(db, desc, parent)
 {
     auto *corpo = new QWidget(this);
-    auto *form = new QFormLayout(corpo);
+    auto *coluna = new QVBoxLayout(corpo);
+    coluna->setContentsMargins(0, 0, 0, 0);
+    auto *form = new QFormLayout;
+    coluna->addLayout(form);
+    coluna->addStretch(); // room left over goes below the fields
     form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
     DBLookupComboBox1 = new QComboBox(corpo);
     DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
@@ -312,6 +326,7 @@ TFmCatalogoFicha::TFmCatalogoFicha(store::Database &db, const Catalogo &desc, QW
         case TipoCampo::Estado: {
             // While browsing a read-only panel stands where the list is.
             auto *caixa = new QWidget(corpo);
+            caixa->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
             auto *l = new QHBoxLayout(caixa);
             l->setContentsMargins(0, 0, 0, 0);
             DBLookupComboBox2 = new QComboBox(caixa);
@@ -324,6 +339,11 @@ TFmCatalogoFicha::TFmCatalogoFicha(store::Database &db, const Catalogo &desc, QW
             l->addStretch();
             vinculo().ligaLookup(DBLookupComboBox2, c.campo, QStringLiteral("UF"), QStringLiteral("UF"),
                                  QStringLiteral("UF"));
+            // The panel takes the list's place at the list's size, so
+            // nothing moves between browsing and editing.
+            pnlUF->setFrameShape(QFrame::StyledPanel);
+            pnlUF->setFixedSize(DBLookupComboBox2->sizeHint());
+            pnlUF->setContentsMargins(4, 0, 4, 0);
             w = caixa;
             campos.append(DBLookupComboBox2);
             form->addRow(c.rotulo + QLatin1Char(':'), w);
@@ -383,16 +403,15 @@ void TFmCatalogoFicha::DBLookupComboBox1Click(int indice)
 void TFmCatalogoFicha::mostraRegistro()
 {
     const bool editando = tabela().isEditing();
-    DBEdit1->setVisible(editando);
-    DBLookupComboBox1->setVisible(!editando);
+    // The one leaving goes first: both shown for a moment would widen the
+    // window for good.
+    troca(DBLookupComboBox1, DBEdit1, editando);
     if (tabela().isActive() && !tabela().isEmpty() && !editando)
         DBLookupComboBox1->setCurrentIndex(DBLookupComboBox1->findData(tabela().value(m_desc.chave)));
     else if (!tabela().isActive() || tabela().isEmpty())
         DBLookupComboBox1->setCurrentIndex(-1);
     if (pnlUF) {
-        DBLookupComboBox2->setVisible(editando);
-        pnlUF->setVisible(!editando);
-        pnlUF->setMinimumSize(DBLookupComboBox2->sizeHint());
+        troca(pnlUF, DBLookupComboBox2, editando);
         pnlUF->setText(DBLookupComboBox2->currentText());
     }
 }
