@@ -8,17 +8,15 @@
 #include "data/registro.h"
 #include "ui/login/primeirousuario.h"
 #include "app/principal.h"
+#include "app/traducao.h"
 #include "data/sessao.h"
 #include "store/database.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QMenu>
 #include <QTextStream>
-#include <QTranslator>
 
 using tvx::store::Database;
 using tvx::store::StoreError;
@@ -75,15 +73,12 @@ int main(int argc, char **argv)
         return 0;
     }
 
+    tvx::PreparaLocalidade();
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Tarvex"));
     QCoreApplication::setApplicationName(QStringLiteral("Tarvex"));
     tvx::IniciaRegistro();
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    QTranslator qtPtBr;
-    if (qtPtBr.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtPtBr);
+    tvx::TraducaoQt traducao;
 
     tvx::DialogosQt dialogos;
     tvx::instalaDialogos(&dialogos);

@@ -188,7 +188,9 @@ QString nomeSugerido(const QString &titulo)
     nome.replace(QRegularExpression(QStringLiteral(R"([\\/:*?"<>|])")), QStringLiteral("-"));
     if (nome.isEmpty())
         nome = QStringLiteral("Relatório");
-    const QString pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QDir(pasta).exists())
+        pasta = QDir::homePath(); // never the folder the program happened to start in
     return QDir(pasta).filePath(nome + QStringLiteral(".pdf"));
 }
 
