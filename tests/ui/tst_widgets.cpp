@@ -241,7 +241,14 @@ void TstWidgets::everyGlyphPaintsWithoutResources()
     // This suite does not link the bundled resources: each name must still
     // give an icon that paints, and the button must carry its name.
     QStringList nomes = NomesIcones();
-    QCOMPARE(nomes.size(), 17);
+    QCOMPARE(nomes.size(), 34);
+    // Every known name has a picture of its own, not the lettered tile an
+    // unknown name of the same initial gets.
+    for (const QString &nome : std::as_const(nomes)) {
+        const QImage proprio = Icone(nome).pixmap(24, 24).toImage();
+        const QImage letra = Icone(nome.left(1) + QStringLiteral("_desconhecido")).pixmap(24, 24).toImage();
+        QVERIFY2(proprio != letra, qPrintable(nome));
+    }
     nomes << QStringLiteral("SemNome");
     for (const QString &nome : std::as_const(nomes)) {
         QToolButton b;
