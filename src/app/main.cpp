@@ -3,6 +3,7 @@
 #include "finance/menu.h"
 #include "catalogs/catalogos/menu.h"
 #include "catalogs/config/fmconfig.h"
+#include "clients/menu.h"
 #include "app/dialogosqt.h"
 #include "data/inicio.h"
 #include "data/registro.h"
@@ -112,6 +113,10 @@ int main(int argc, char **argv)
                                    [&principal, abre = item.abre] { abre(&principal); });
         for (const tvx::ItemCatalogo &item : tvx::ItensCatalogos())
             principal.adicionaTela(principal.mnuCadastros, item.texto, item.direito,
+                                   [&principal, abre = item.abre] { abre(&principal); });
+        tvx::RegistraTelasClientes();
+        for (const tvx::ItemCliente &item : tvx::ItensClientes())
+            principal.adicionaTela(principal.mnuClientes, item.texto, item.direito,
                                    [&principal, abre = item.abre] { abre(&principal); });
         principal.mnuCadastros->addSeparator();
         principal.adicionaTela(

@@ -29,7 +29,8 @@ void RegistraTela(const QString &nome, FabricaTela fabrica)
 
 bool TelaRegistrada(const QString &nome)
 {
-    return telas().contains(nome);
+    const auto it = telas().constFind(nome);
+    return it != telas().cend() && *it;
 }
 
 int AbreTela(const QString &nome, QWidget *dono, const std::function<void(QDialog &)> &antes)

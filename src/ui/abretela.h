@@ -26,7 +26,8 @@ namespace tvx {
 
 using FabricaTela = std::function<std::unique_ptr<QDialog>(QWidget *dono)>;
 
-// A later registration under the same name replaces the earlier one.
+// A later registration under the same name replaces the earlier one; an
+// empty maker takes the name back.
 void RegistraTela(const QString &nome, FabricaTela fabrica);
 bool TelaRegistrada(const QString &nome);
 // Builds the screen and shows it modally through the seam; its result
