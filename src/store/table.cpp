@@ -570,6 +570,10 @@ bool Table::isAtEnd(bool forward) const
         return true;
     if (forward ? m_pos + 1 < m_window.size() : m_pos > 0)
         return false; // the window holds a neighbour on that side
+    // Reached by first() or last(), or by stepping past that end: known
+    // without a read (which, under a filter, may pass many rows to find none).
+    if (forward ? m_eof : m_bof)
+        return true;
     Where w = baseWhere();
     addKeysetCondition(w, m_window.at(m_pos), forward, false);
     return fetch(w, !forward, 1).isEmpty();
@@ -730,6 +734,11 @@ void Table::findNearest(const QVariantList &values)
         alternatives << QLatin1Char('(') + eqChain.join(QStringLiteral(" AND ")) + QLatin1Char(')');
         binds << eqBinds;
         w.add(QLatin1Char('(') + alternatives.join(QStringLiteral(" OR ")) + QLatin1Char(')'), binds);
+        // A bound on the leading column lets the engine range-scan the index.
+        const IndexColumn &lead = cols.first();
+        const QVariant leadValue = probe.at(m_def->columnIndex(lead.name));
+        if (!lead.descending && !isNullValue(leadValue))
+            w.add(lead.name + QStringLiteral(" >= ?"), {bindValue(m_def->column(lead.name)->type, leadValue)});
     }
     // Everything at or after the values, in index order: a window as it stands.
     QList<QVariantList> found = fetch(w, false, kPositionRows);
