@@ -328,6 +328,7 @@ void TstClientes::escritaRecusadaDesfazTudo()
     } else if (caso == QLatin1String("detalheRemovido")) {
         tela->SBAlterarClick();
         tela->edtNome->setText(QStringLiteral("Bento Mudado"));
+        digita(*tela, QStringLiteral("Fone1"), QStringLiteral("5555-0000"));
         // Gone behind the lock's back: the detail's update finds no row.
         outra->exec(QStringLiteral("DELETE FROM %1 WHERE SeqPessoa = ?").arg(detalhe(juridica)), {antigo});
         QVERIFY(!tela->SBGravarClick());

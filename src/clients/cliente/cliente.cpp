@@ -175,11 +175,12 @@ void TFmCliente::monta(QWidget *corpo)
         if (auditaRemocao)
             auditaRemocao(t);
         m_removeu = true;
+        m_contagem = -1;
     };
 
     defineOrdem(true);
     PageControl1->setCurrentIndex(0);
-    tamanhoInicial(0.6, 0.82);
+    tamanhoInicial(0.6, 0.75);
 }
 
 // Every widget of the layout that names a field in its "campo" property is
@@ -334,9 +335,14 @@ void TFmCliente::mostraRegistro()
 {
     const bool editando = tblPessoa.isEditing();
     m_vinculoDetalhe->carrega();
-    // The name is typed in edtNome while editing and chosen in lucNome while browsing.
-    edtNome->setVisible(editando);
-    lucNome->setVisible(!editando);
+    // The name is typed in edtNome while editing and chosen in lucNome while
+    // browsing; the focus goes along from one to the other.
+    QWidget *mostra = editando ? static_cast<QWidget *>(edtNome) : lucNome;
+    QWidget *esconde = editando ? static_cast<QWidget *>(lucNome) : edtNome;
+    mostra->setVisible(true);
+    if (esconde->hasFocus())
+        mostra->setFocus();
+    esconde->setVisible(false);
     const bool comLinha = tblPessoa.isActive() && !tblPessoa.isEmpty();
     if (!editando)
         lucNome->mostraNome(comLinha ? tblPessoa.asString(QStringLiteral("Nome")) : QString());
@@ -346,6 +352,16 @@ void TFmCliente::mostraRegistro()
         if (c->isEditable())
             c->setEnabled(editando);
     mostraDetalhe();
+}
+
+// Counting tens of thousands of clients reads them all: a saved change
+// leaves the count as it was, so only adding, removing and coming back from
+// another screen count again.
+int TFmCliente::contaRegistros()
+{
+    if (m_contagem < 0)
+        m_contagem = TelaRegistro::contaRegistros();
+    return m_contagem;
 }
 
 void TFmCliente::ajustaEstado(TStatus &s)
@@ -505,7 +521,8 @@ bool TFmCliente::valida()
         return false;
     }
     const QString nome = tblPessoa.asString(QStringLiteral("Nome")).trimmed();
-    tblPessoa.setValue(QStringLiteral("Nome"), nome);
+    if (nome != tblPessoa.asString(QStringLiteral("Nome")))
+        tblPessoa.setValue(QStringLiteral("Nome"), nome);
     edtNome->setText(nome);
     if (nome.isEmpty()) {
         dialogos().erro(QStringLiteral("Informe o Nome do Cliente!"));
@@ -514,7 +531,8 @@ bool TFmCliente::valida()
     }
     if (!validaDetalhe())
         return false;
-    tblPessoa.setValue(QStringLiteral("Juridica"), m_tipo.juridica);
+    if (tblPessoa.isNull(QStringLiteral("Juridica")) || tblPessoa.asBoolean(QStringLiteral("Juridica")) != m_tipo.juridica)
+        tblPessoa.setValue(QStringLiteral("Juridica"), m_tipo.juridica);
     return true;
 }
 
@@ -559,9 +577,11 @@ void TFmCliente::restauraDetalhe()
             m_detalhe->insert();
         else
             m_detalhe->edit();
+        // Only what differs from the row as stored is written again.
         const QStringList campos = m_detalhe->fieldNames();
         for (qsizetype i = 0; i < campos.size() && i < m_valoresDetalhe.size(); ++i)
-            m_detalhe->setValue(campos.at(i), m_valoresDetalhe.at(i));
+            if (m_detalhe->value(campos.at(i)) != m_valoresDetalhe.at(i))
+                m_detalhe->setValue(campos.at(i), m_valoresDetalhe.at(i));
     } catch (const StoreError &e) {
         dialogos().erro(mensagemFalha(Operacao::Alterar, e));
     }
@@ -570,12 +590,14 @@ void TFmCliente::restauraDetalhe()
 
 void TFmCliente::depoisDeGravar()
 {
+    if (m_inserindo)
+        m_contagem = -1;
     m_detalhePendente = false;
-    m_inserindo = false;
     m_campoRecusado = nullptr;
     m_detalhe->flush();
-    if (Dados)
-        refrescaSeAberta(Dados->tblpessoa.get());
+    if (Dados && m_inserindo)
+        refrescaSeAberta(Dados->tblpessoa.get()); // TemClientes
+    m_inserindo = false;
     PageControl1->setCurrentIndex(0);
 }
 
@@ -773,6 +795,7 @@ void TFmCliente::voltaDeOutraTela(double seqPessoa)
         }
     } catch (const StoreError &) {
     }
+    m_contagem = -1;
     recontar();
     atualiza();
     if (SBDica)

@@ -142,6 +142,7 @@ protected:
     bool podeRemover() override;
     QString textoLog() const override;
     void ajustaEstado(TStatus &s) override;
+    int contaRegistros() override;
     void imprime() override;
     void depoisDeEditar() override;
     void depoisDeGravar() override;
@@ -170,6 +171,7 @@ private:
     Vinculo *m_vinculoDetalhe = nullptr;
     QWidget *m_corpo = nullptr;
     bool m_porNome = true;
+    int m_contagem = -1;             // clients of the kind, counted again only when it may change
     double m_seqNovo = 0;            // the number issued for the client being added
     QVariantList m_chaveAntes;       // the client shown before adding one
     bool m_inserindo = false;

@@ -195,7 +195,8 @@ void ListaNomes::abreLista()
         return;
     m_modelo->comecaEm(m_atual);
     const int altura = m_lista->sizeHintForRow(0) > 0 ? m_lista->sizeHintForRow(0) : fontMetrics().height() + 4;
-    m_lista->setFixedSize(width(), altura * 12 + 2 * m_lista->frameWidth());
+    const int linhas = qBound(1, m_modelo->rowCount(), 12);
+    m_lista->setFixedSize(width(), altura * linhas + 2 * m_lista->frameWidth());
     m_lista->move(mapToGlobal(QPoint(0, height())));
     m_lista->setCurrentIndex(m_modelo->index(0));
     m_lista->show();

@@ -88,7 +88,9 @@ bool TfrmPFisica::validaDetalhe()
     }
     if (!edtAnivExit())
         return false;
-    tblFisica.setValue(QStringLiteral("Aniv"), LeAniversario(edtAniv->displayText()).data());
+    const QDate aniv = LeAniversario(edtAniv->displayText()).data();
+    if (aniv != tblFisica.asDate(QStringLiteral("Aniv")))
+        tblFisica.setValue(QStringLiteral("Aniv"), aniv);
     return true;
 }
 
