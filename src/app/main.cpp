@@ -104,6 +104,7 @@ int main(int argc, char **argv)
         tvx::RegistraTelasCatalogos();
         tvx::RegistraTelasAgenda();
         tvx::RegistraTelasFinanceiro();
+        tvx::RegistraTelasClientes();
         tvx::TFmPrincipal principal(db);
         for (const tvx::ItemAgenda &item : tvx::ItensAgenda())
             principal.adicionaTela(principal.mnuAgenda, item.texto, item.direito,
@@ -114,7 +115,6 @@ int main(int argc, char **argv)
         for (const tvx::ItemCatalogo &item : tvx::ItensCatalogos())
             principal.adicionaTela(principal.mnuCadastros, item.texto, item.direito,
                                    [&principal, abre = item.abre] { abre(&principal); });
-        tvx::RegistraTelasClientes();
         for (const tvx::ItemCliente &item : tvx::ItensClientes())
             principal.adicionaTela(principal.mnuClientes, item.texto, item.direito,
                                    [&principal, abre = item.abre] { abre(&principal); });

@@ -9,12 +9,8 @@
 #include "clients/menu.h"
 #include "clients/pfisica/pfisica.h"
 #include "clients/pjuridica/pjuridica.h"
-#include "data/brancos.h"
-#include "data/dados.h"
-#include "data/relogio.h"
-#include "data/sessao.h"
+#include "escritorio.h"
 #include "store/query.h"
-#include "testdb.h"
 #include "ui/abretela.h"
 #include "ui/dialogos.h"
 
@@ -28,7 +24,8 @@
 
 using namespace tvx;
 using namespace tvx::store;
-using tvx::test::TestDatabase;
+using tvx::test::Auditoria;
+using tvx::test::EscritorioDeTeste;
 
 namespace {
 
@@ -55,15 +52,6 @@ QVariant valor(Database &db, const QString &sql, const QVariantList &binds = {})
 int conta(Database &db, const QString &tabela, double seqPessoa)
 {
     return valor(db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE SeqPessoa = ?").arg(tabela), {seqPessoa}).toInt();
-}
-
-QStringList auditoria(Database &db)
-{
-    Query q(db, QStringLiteral("SELECT Transacao FROM LogTrans ORDER BY SeqLog"));
-    QStringList out;
-    for (q.open(); !q.eof(); q.next())
-        out << q.asString(QStringLiteral("Transacao"));
-    return out;
 }
 
 // A client written straight to the tables, as another workstation would.
@@ -178,49 +166,31 @@ private slots:
     void entradaDosAtalhosEMenu();
 
 private:
-    std::unique_ptr<TestDatabase> m_tdb;
-    std::unique_ptr<Database> m_db;
-    std::unique_ptr<TDados> m_dados;
     DialogosRoteiro m_dialogos;
+    std::unique_ptr<EscritorioDeTeste> m_escritorio;
+    Database *m_db = nullptr;
 
     std::unique_ptr<TFmCliente> abre(bool juridica);
 };
 
 void TstClientes::init()
 {
-    m_tdb = std::make_unique<TestDatabase>();
-    m_db = m_tdb->workstation();
-    instalaDialogos(&m_dialogos);
-    Relogio::fixar(QDateTime(QDate(2024, 5, 15), QTime(10, 30)));
-    Sessao->limpaUsuario();
-    TtdmBrancos(*m_db).ObtemTodos(*Sessao);
-    m_dados = std::make_unique<TDados>(*m_db);
-    Dados = m_dados.get();
-    Sessao->UsuarioAtual = 1;
-    Sessao->NomeUsuario = QStringLiteral("Ana");
-    Sessao->Auditoria = true;
+    m_escritorio = std::make_unique<EscritorioDeTeste>(&m_dialogos);
+    m_db = &m_escritorio->db();
     Sessao->Supervisor = false;
-    Sessao->Editar = Sessao->Adicionar = Sessao->Apagar = Sessao->Imprimir = true;
     Sessao->TelaPessoa = Sessao->TelaProcAnd = Sessao->TelaContaCor = true;
-    Sessao->ImpressaoLivre = true;
     Sessao->LimiteAtalhos = 10;
     Sessao->PessoaAtual = -1;
     Sessao->IncluirAoAbrir = false;
     Sessao->ProcessosLiberados = Sessao->ContaCorLiberada = true;
     tiraRegistros();
-    m_dialogos.limpa();
 }
 
 void TstClientes::cleanup()
 {
     tiraRegistros();
-    m_dados.reset();
-    Dados = nullptr;
-    m_db.reset();
-    m_tdb.reset();
-    instalaDialogos(nullptr);
-    Relogio::liberar();
-    Sessao->limpaUsuario();
+    m_db = nullptr;
+    m_escritorio.reset();
 }
 
 std::unique_ptr<TFmCliente> TstClientes::abre(bool juridica)
@@ -275,7 +245,7 @@ void TstClientes::incluiAlteraRemove()
     QCOMPARE(conta(*m_db, QStringLiteral("Pessoa"), seq), 0);
     QCOMPARE(conta(*m_db, detalhe(juridica), seq), 0);
     QCOMPARE(tela->textoPainel(1), QStringLiteral("Total de itens : 0"));
-    QCOMPARE(auditoria(*m_db), (QStringList{QStringLiteral("Adicionou - ") + prefixo(juridica) + nome,
+    QCOMPARE(Auditoria(*m_db), (QStringList{QStringLiteral("Adicionou - ") + prefixo(juridica) + nome,
                                             QStringLiteral("Alterou - ") + prefixo(juridica) + nome,
                                             QStringLiteral("Removeu - ") + prefixo(juridica) + nome}));
 }
@@ -304,7 +274,7 @@ void TstClientes::escritaRecusadaDesfazTudo()
     QFETCH(QString, mensagem);
     const double antigo = insereCliente(*m_db, juridica, QStringLiteral("Bento Antigo"));
     auto tela = abre(juridica);
-    auto outra = m_tdb->workstation();
+    auto outra = m_escritorio->outraEstacao();
 
     if (caso == QLatin1String("detalheDuplicado") || caso == QLatin1String("contadorAtrasado")) {
         // The next number is taken already: by a lone detail row, or by a
@@ -348,7 +318,7 @@ void TstClientes::escritaRecusadaDesfazTudo()
     }
     QCOMPARE(tela->tblPessoa.state(), Table::State::Browse);
     QCOMPARE(tela->tblDetalhe().state(), Table::State::Browse);
-    const QStringList log = auditoria(*m_db);
+    const QStringList log = Auditoria(*m_db);
     QCOMPARE(log.size(), 1);
     QVERIFY2(log.first().startsWith(QStringLiteral("Erro Operacional - ") + prefixo(juridica)), qPrintable(log.first()));
 }
@@ -487,7 +457,7 @@ void TstClientes::remocaoRecusada()
     QCOMPARE(m_dialogos.textos(), QStringList{mensagem});
     QCOMPARE(conta(*m_db, QStringLiteral("Pessoa"), seq), 1);
     QCOMPARE(conta(*m_db, detalhe(juridica), seq), 1);
-    QVERIFY(auditoria(*m_db).isEmpty());
+    QVERIFY(Auditoria(*m_db).isEmpty());
 }
 
 // ---- another workstation -----------------------------------------------------------------
@@ -496,7 +466,7 @@ void TstClientes::outraEstacao()
 {
     QFETCH(bool, juridica);
     const double seq = insereCliente(*m_db, juridica, QStringLiteral("Disputado"));
-    auto outra = m_tdb->workstation();
+    auto outra = m_escritorio->outraEstacao();
     Table dela(*outra, QStringLiteral("Pessoa"));
     dela.open();
     QVERIFY(dela.gotoKey({seq}));
