@@ -180,7 +180,7 @@ void TFmCliente::monta(QWidget *corpo)
 
     defineOrdem(true);
     PageControl1->setCurrentIndex(0);
-    tamanhoInicial(0.6, 0.75);
+    tamanhoInicial(0.6, 0.7);
 }
 
 // Every widget of the layout that names a field in its "campo" property is

@@ -5,6 +5,8 @@
 #include "ui_pfisica.h"
 #include "ui/dialogos.h"
 
+#include <QApplication>
+
 namespace tvx {
 
 const TipoCliente kPessoaFisica{
@@ -98,6 +100,10 @@ void TfrmPFisica::mostraDetalhe()
 {
     const bool editando = tblFisica.isEditing();
     edtAniv->setReadOnly(!editando);
+    // Read-only looks it, like the bound fields around it.
+    QPalette p = edtAniv->palette();
+    p.setColor(QPalette::Base, QApplication::palette(edtAniv).color(editando ? QPalette::Base : QPalette::Window));
+    edtAniv->setPalette(p);
     const bool comLinha = tblFisica.isActive() && !tblFisica.isEmpty();
     edtAniv->setText(comLinha ? TextoAniversario(tblFisica.asDate(QStringLiteral("Aniv"))) : kAniversarioEmBranco);
 }
