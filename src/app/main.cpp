@@ -1,4 +1,5 @@
 #include "data/esquema.h"
+#include "agenda/diario/entradas.h"
 #include "agenda/menu.h"
 #include "finance/menu.h"
 #include "catalogs/catalogos/menu.h"
@@ -103,10 +104,11 @@ int main(int argc, char **argv)
         }
         tvx::RegistraTelasCatalogos();
         tvx::RegistraTelasAgenda();
+        tvx::RegistraTelasDiario();
         tvx::RegistraTelasFinanceiro();
         tvx::RegistraTelasClientes();
         tvx::TFmPrincipal principal(db);
-        for (const tvx::ItemAgenda &item : tvx::ItensAgenda())
+        for (const tvx::ItemAgenda &item : tvx::ItensDiario() + tvx::ItensAgenda())
             principal.adicionaTela(principal.mnuAgenda, item.texto, item.direito,
                                    [&principal, abre = item.abre] { abre(&principal); });
         for (const tvx::ItemFinanceiro &item : tvx::ItensFinanceiro())

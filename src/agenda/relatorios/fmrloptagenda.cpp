@@ -1,0 +1,105 @@
+#include "agenda/relatorios/fmrloptagenda.h"
+
+#include "agenda/relatorios/fmrlfperagenda.h"
+#include "agenda/relatorios/rlagenda.h"
+#include "reports/frame/destino.h"
+#include "reports/frame/grupoopcoes.h"
+#include "store/errors.h"
+#include "ui/dialogos.h"
+#include "ui/icones.h"
+#include "ui/ocupado.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace tvx {
+
+TFrmRlOptAgenda::TFrmRlOptAgenda(store::Database &db, QWidget *parent) : QDialog(parent), m_db(db)
+{
+    setWindowTitle(QStringLiteral("Relatórios da Agenda"));
+    rgpAgenda = new GrupoOpcoes(QStringLiteral("Relatório"), {QStringLiteral("Agenda Pessoal"), QStringLiteral("Pauta")}, this);
+    rgpAgenda->setObjectName(QStringLiteral("rgpAgenda"));
+    rgpAgenda->setItemIndex(0);
+    speCopias = new QSpinBox(this);
+    speCopias->setObjectName(QStringLiteral("speCopias"));
+    speCopias->setRange(1, 99);
+    rgpDestino = new GrupoOpcoes(QStringLiteral("Destino"),
+                                 {QStringLiteral("Visualizar na tela"), QStringLiteral("Imprimir"),
+                                  QStringLiteral("Salvar como PDF")},
+                                 this);
+    rgpDestino->setObjectName(QStringLiteral("rgpDestino"));
+    rgpDestino->setItemIndex(DestinoTela);
+    btnOk = new QPushButton(QStringLiteral("OK"), this);
+    btnOk->setObjectName(QStringLiteral("btnOk"));
+    btnOk->setDefault(true);
+    DefineGlifo(btnOk, QStringLiteral("OK"));
+    btnCancela = new QPushButton(QStringLiteral("Cancelar"), this);
+    btnCancela->setObjectName(QStringLiteral("btnCancela"));
+    DefineGlifo(btnCancela, QStringLiteral("CANCELAR"));
+    connect(btnOk, &QPushButton::clicked, this, &TFrmRlOptAgenda::btnOkClick);
+    connect(btnCancela, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *copias = new QFormLayout;
+    copias->addRow(QStringLiteral("Cópias:"), speCopias);
+    auto *botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(btnOk);
+    botoes->addWidget(btnCancela);
+    auto *opcoes = new QHBoxLayout;
+    opcoes->addWidget(rgpAgenda);
+    opcoes->addWidget(rgpDestino);
+    auto *raiz = new QVBoxLayout(this);
+    raiz->addLayout(opcoes);
+    raiz->addLayout(copias);
+    raiz->addLayout(botoes);
+}
+
+TFrmRlOptAgenda::~TFrmRlOptAgenda() = default;
+
+template <typename Relatorio> bool TFrmRlOptAgenda::produz(const SelecaoAgenda &s, const QString &semLinhas)
+{
+    std::unique_ptr<Relatorio> rel;
+    {
+        CursorOcupado ocupado;
+        rel = std::make_unique<Relatorio>(m_db, s);
+    }
+    if (rel->vazio()) {
+        dialogos().informacao(semLinhas);
+        return false;
+    }
+    rel->Copias = speCopias->value();
+    rel->Executa(rgpDestino->itemIndex());
+    return true;
+}
+
+void TFrmRlOptAgenda::btnOkClick()
+{
+    ImpressaoOcupada ocupada;
+    try {
+        if (rgpAgenda->itemIndex() == 1) {
+            CodigoRelatorio = kCodigoRelPauta;
+            TfrmRlFPerAgenda filtro(m_db, this);
+            filtro.FormActivate();
+            if (dialogos().abreTela(filtro) != QDialog::Accepted)
+                return;
+            produz<TFRlPauta>(filtro.selecao(), QStringLiteral("Não há Pautas dentro das condições especificadas."));
+        } else {
+            CodigoRelatorio = kCodigoRelPessoal;
+            TfrmRlFPerUsu filtro(m_db, this);
+            filtro.FormActivate();
+            if (dialogos().abreTela(filtro) != QDialog::Accepted)
+                return;
+            produz<TFRlPessoal>(filtro.selecao(),
+                                QStringLiteral("Não há anotações na Agenda Pessoal dentro das condições especificadas."));
+        }
+    } catch (const store::StoreError &e) {
+        dialogos().erro(e.message());
+        return;
+    }
+    accept();
+}
+
+} // namespace tvx

@@ -1,0 +1,42 @@
+// The launcher of the diary reports, from the calendar's print button: which
+// report (personal diary or Pauta), copies and destination; OK asks the
+// report's filter and produces it.
+#pragma once
+
+#include <QDialog>
+
+class QPushButton;
+class QSpinBox;
+
+namespace tvx {
+
+class GrupoOpcoes;
+struct SelecaoAgenda;
+
+namespace store {
+class Database;
+}
+
+class TFrmRlOptAgenda : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFrmRlOptAgenda(store::Database &db, QWidget *parent = nullptr);
+    ~TFrmRlOptAgenda() override;
+
+    GrupoOpcoes *rgpAgenda; // 0 personal diary, 1 Pauta
+    QSpinBox *speCopias;
+    GrupoOpcoes *rgpDestino;
+    QPushButton *btnOk;
+    QPushButton *btnCancela;
+
+public slots:
+    void btnOkClick();
+
+private:
+    // Produces a report of the selection; false when nothing was selected.
+    template <typename Relatorio> bool produz(const SelecaoAgenda &s, const QString &semLinhas);
+
+    store::Database &m_db;
+};
+
+} // namespace tvx
