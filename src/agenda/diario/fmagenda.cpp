@@ -420,6 +420,8 @@ void TFmAgenda::montaTela()
 
     // ---- the toolbar: the base's hint and back buttons, the rest in order before them
     montaMoldura(corpo, BotaoDica | BotaoVoltar, QString(), kDica);
+    // The hint is a few lines: the month and the day lists get the room.
+    mmoDica->setFixedHeight(mmoDica->fontMetrics().lineSpacing() * 3 + 12);
     setWindowTitle(QStringLiteral("Agenda e Pauta"));
     SBPrimeiro = adicionaBotao(QStringLiteral("SBPrimeiro"), QStringLiteral("Primeiro"), QStringLiteral("PRIMEIRO"));
     SBAnterior = adicionaBotao(QStringLiteral("SBAnterior"), QStringLiteral("Anterior"), QStringLiteral("ANTERIOR"));

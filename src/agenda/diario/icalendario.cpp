@@ -284,10 +284,9 @@ void ExportaICalendario(store::Database &db, QWidget *dono, int usuario, bool pa
         dialogos().erro(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(QDir::toNativeSeparators(arquivo)));
         return;
     }
-    dialogos().informacao((eventos.size() == 1 ? QStringLiteral("1 anotação exportada para %2.")
-                                                : QStringLiteral("%1 anotações exportadas para %2."))
-                              .arg(eventos.size())
-                              .arg(QDir::toNativeSeparators(arquivo)));
+    const QString quantas = eventos.size() == 1 ? QStringLiteral("1 anotação exportada")
+                                                : QStringLiteral("%1 anotações exportadas").arg(eventos.size());
+    dialogos().informacao(quantas + QStringLiteral(" para %1.").arg(QDir::toNativeSeparators(arquivo)));
 }
 
 } // namespace tvx
