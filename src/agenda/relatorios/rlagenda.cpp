@@ -36,6 +36,15 @@ void cabecalho(TFRlBase &rel, const QList<QPair<QString, QRectF>> &colunas)
     rel.qrbPHeaderD->addShape(report::ShapeKind::HorizontalLine, {0, kAltura + 0.5, rel.LarguraUtil(), 1});
 }
 
+// The selection is read whole before the layout runs its own look-ups: a
+// PostgreSQL connection drops a half-read result when another query runs.
+void abreInteira(store::Query &q)
+{
+    q.open();
+    q.recordCount();
+    q.first();
+}
+
 } // namespace
 
 // ---- the Pauta ----------------------------------------------------------------------
@@ -44,7 +53,7 @@ TFRlPauta::TFRlPauta(store::Database &db, const SelecaoAgenda &selecao)
     : TFRlBase(db, QStringLiteral("Pauta")), qryAnda(db), m_db(db)
 {
     PreparaQryAnda(qryAnda, LinhasQryAndaPauta(selecao), selecao);
-    qryAnda.open();
+    abreInteira(qryAnda);
     store::Query *q = &qryAnda;
     const double w = LarguraUtil();
 
@@ -121,7 +130,7 @@ TFRlPessoal::TFRlPessoal(store::Database &db, const SelecaoAgenda &selecao)
     : TFRlBase(db, QStringLiteral("Agenda Pessoal")), qryAnda(db)
 {
     PreparaQryAnda(qryAnda, LinhasQryAndaPessoal(selecao), selecao);
-    qryAnda.open();
+    abreInteira(qryAnda);
 
     // The day marks and memos of the same users and period, read once.
     QStringList marcas{QStringLiteral("SELECT SeqUsuario, DataPautaPessoal, Tipo, ObsPessoal FROM Agenda"),
