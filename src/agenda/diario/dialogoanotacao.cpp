@@ -1,6 +1,7 @@
 #include "agenda/diario/dialogoanotacao.h"
 
 #include "store/errors.h"
+#include "store/query.h"
 #include "ui/dialogos.h"
 #include "ui/icones.h"
 
@@ -116,8 +117,8 @@ bool DialogoAnotacao::comecaInclusao()
     try {
         if (tblAgenda.isEditing())
             tblAgenda.cancel();
-        tblAgenda.close();
-        tblAgenda.open();
+        if (!tblAgenda.isActive())
+            tblAgenda.open();
         tblAgenda.append();
         return true;
     } catch (const StoreError &) {
@@ -143,11 +144,14 @@ bool DialogoAnotacao::grava()
     }
 }
 
+// Read again right before the save: another workstation may have removed
+// the user meanwhile.
 bool DialogoAnotacao::donoExiste(int usuario)
 {
-    Table usuarios(m_db, QStringLiteral("Usuario"));
-    usuarios.open();
-    return usuarios.gotoKey({usuario});
+    store::Query q(m_db, QStringLiteral("SELECT SeqUsuario FROM Usuario WHERE SeqUsuario = :SeqUsuario"));
+    q.setParam(QStringLiteral(":SeqUsuario"), usuario);
+    q.open();
+    return !q.eof();
 }
 
 bool DialogoAnotacao::exibe()

@@ -5,6 +5,7 @@
 #include "agenda/diario/fmedtagenda.h"
 #include "agenda/diario/fmedtpauta.h"
 #include "agenda/diario/icalendario.h"
+#include "agenda/diario/modelodia.h"
 #include "agenda/relatorios/fmrloptagenda.h"
 #include "reports/frame/grupoopcoes.h"
 #include "data/dados.h"
@@ -16,7 +17,6 @@
 #include "ui/ajudantes/atalhos.h"
 #include "ui/dialogos.h"
 #include "ui/formato.h"
-#include "ui/gradetabela.h"
 #include "ui/icones.h"
 #include "ui/ocupado.h"
 
@@ -132,7 +132,7 @@ QListView *cartoesDia(QWidget *pai, const QString &nome)
     return l;
 }
 
-Cartao cartaoDe(const ModeloTabela &m, int linha, bool pauta)
+Cartao cartaoDe(const ModeloDia &m, int linha, bool pauta)
 {
     Cartao c;
     c.titulo = Hora(m.valor(linha, QStringLiteral("HoraPautaPessoal")).toTime()) + QStringLiteral("   ")
@@ -165,9 +165,7 @@ TFmAgenda::TFmAgenda(store::Database &db, QWidget *parent)
                    parent),
       tblAgenda(tabela()), tblDataAgenda(db, QStringLiteral("DataAgenda")), tblPauta(db, QStringLiteral("Agenda")),
       tblDataPauta(db, QStringLiteral("DataAgenda")), tblAnotacaoAgenda(db, QStringLiteral("Agenda")),
-      tblAgendaAtalho(db, QStringLiteral("Agenda")), tblAtalho(db, QStringLiteral("Atalho")), m_db(db),
-      m_gradeAgenda(std::make_unique<Table>(db, QStringLiteral("Agenda"))),
-      m_gradePauta(std::make_unique<Table>(db, QStringLiteral("Agenda")))
+      tblAgendaAtalho(db, QStringLiteral("Agenda")), tblAtalho(db, QStringLiteral("Atalho")), m_db(db)
 {
     m_feriados.fill(QString());
     m_estados.fill(EstadoDia::Livre);
@@ -176,13 +174,9 @@ TFmAgenda::TFmAgenda(store::Database &db, QWidget *parent)
 
     // Each list is a detail of its day's row of DataAgenda.
     preparaLista(tblAgenda, false);
-    preparaLista(*m_gradeAgenda, false);
     preparaLista(tblPauta, true);
-    preparaLista(*m_gradePauta, true);
-    for (Table *t : {&tblAgenda, m_gradeAgenda.get()})
-        t->setMaster(&tblDataAgenda, {QStringLiteral("SeqUsuario"), QStringLiteral("Data")});
-    for (Table *t : {&tblPauta, m_gradePauta.get()})
-        t->setMaster(&tblDataPauta, {QStringLiteral("Data")});
+    tblAgenda.setMaster(&tblDataAgenda, {QStringLiteral("SeqUsuario"), QStringLiteral("Data")});
+    tblPauta.setMaster(&tblDataPauta, {QStringLiteral("Data")});
     tblAnotacaoAgenda.setIndexName(QStringLiteral("indUsuDataTipo"));
 
     // The writes of this screen go through these two openings; their audit
@@ -364,22 +358,24 @@ void TFmAgenda::montaTela()
     PageControl1->addTab(TabSheet2, QStringLiteral("Pauta"));
 
     // ---- the grids' models
-    m_modeloAgenda = new ModeloTabela(*m_gradeAgenda, this);
-    m_modeloAgenda->defineColunas({{QStringLiteral("HoraPautaPessoal"), QStringLiteral("Hora"), FormatoColuna::Hora},
+    m_modeloAgenda = new ModeloDia(m_db, false,
+                                   {{QStringLiteral("HoraPautaPessoal"), QStringLiteral("Hora")},
+                                    {QStringLiteral("TipoCalc"), QStringLiteral("Tipo")},
+                                    {QStringLiteral("ResumoDescr"), QStringLiteral("Descrição")},
+                                    {QStringLiteral("MsgAviso"), QStringLiteral("Aviso")},
+                                    {QStringLiteral("MsgExecucao"), QStringLiteral("Execução")}},
+                                   this);
+    m_modeloPauta = new ModeloDia(m_db, true,
+                                  {{QStringLiteral("HoraPautaPessoal"), QStringLiteral("Hora")},
                                    {QStringLiteral("TipoCalc"), QStringLiteral("Tipo")},
-                                   {QStringLiteral("ResumoDescr"), QStringLiteral("Descrição")},
-                                   {QStringLiteral("MsgAviso"), QStringLiteral("Aviso")},
-                                   {QStringLiteral("MsgExecucao"), QStringLiteral("Execução")}});
-    m_modeloPauta = new ModeloTabela(*m_gradePauta, this);
-    m_modeloPauta->defineColunas({{QStringLiteral("HoraPautaPessoal"), QStringLiteral("Hora"), FormatoColuna::Hora},
-                                  {QStringLiteral("TipoCalc"), QStringLiteral("Tipo")},
-                                  {QStringLiteral("NroProc"), QStringLiteral("Processo")},
-                                  {QStringLiteral("Nome"), QStringLiteral("Usuário")},
-                                  {QStringLiteral("ResumoDescr"), QStringLiteral("Descrição")}});
+                                   {QStringLiteral("NroProc"), QStringLiteral("Processo")},
+                                   {QStringLiteral("Nome"), QStringLiteral("Usuário")},
+                                   {QStringLiteral("ResumoDescr"), QStringLiteral("Descrição")}},
+                                  this);
     struct Par {
         QTableView *grade;
         QListView *cartoes;
-        ModeloTabela *modelo;
+        ModeloDia *modelo;
         Table *lista;
         bool pauta;
     };
@@ -388,11 +384,11 @@ void TFmAgenda::montaTela()
         p.grade->setModel(p.modelo);
         p.cartoes->setModel(p.modelo);
         p.cartoes->setSelectionModel(p.grade->selectionModel());
-        const ModeloTabela *modelo = p.modelo;
+        const ModeloDia *modelo = p.modelo;
         const bool pauta = p.pauta;
         p.cartoes->setItemDelegate(new DelegadoCartao([modelo, pauta](int linha) { return cartaoDe(*modelo, linha, pauta); },
                                                       p.cartoes));
-        LigaGrade(p.grade, p.modelo, *p.lista);
+        LigaGradeDia(p.grade, p.modelo, *p.lista);
         connect(p.grade->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { ChecaEstado(); });
         for (QAbstractItemView *v : {static_cast<QAbstractItemView *>(p.grade), static_cast<QAbstractItemView *>(p.cartoes)})
             connect(v, &QAbstractItemView::doubleClicked, this, [this] {
@@ -510,8 +506,7 @@ void TFmAgenda::abreTabelas()
         defineAbertura(pagina.toInt() == PaginaPauta ? PaginaPauta : m_paginaInicial, data.toDate(),
                        usuario.isValid() ? usuario.toInt() : -1, anotacao.isValid() ? anotacao.toInt() : m_anotacaoInicial);
     try {
-        for (Table *t : {&tblDataAgenda, &tblDataPauta, &tblAgenda, m_gradeAgenda.get(), &tblPauta, m_gradePauta.get(),
-                         &tblAnotacaoAgenda, &tblAgendaAtalho})
+        for (Table *t : {&tblDataAgenda, &tblDataPauta, &tblAgenda, &tblPauta, &tblAnotacaoAgenda, &tblAgendaAtalho})
             t->open();
     } catch (const StoreError &e) {
         dialogos().erro(e.message());
@@ -521,8 +516,7 @@ void TFmAgenda::abreTabelas()
 
 void TFmAgenda::fechaTabelas()
 {
-    for (Table *t : {m_gradeAgenda.get(), m_gradePauta.get(), &tblAgenda, &tblPauta, &tblDataAgenda, &tblDataPauta,
-                     &tblAnotacaoAgenda, &tblAgendaAtalho, &tblAtalho})
+    for (Table *t : {&tblAgenda, &tblPauta, &tblDataAgenda, &tblDataPauta, &tblAnotacaoAgenda, &tblAgendaAtalho, &tblAtalho})
         t->close();
 }
 
@@ -582,10 +576,10 @@ Table &TFmAgenda::listaAtual()
     return pagina() == PaginaPauta ? tblPauta : tblAgenda;
 }
 
+// The list's rows are the model's: counted without another query.
 int TFmAgenda::contaRegistros()
 {
-    Table &t = listaAtual();
-    return t.isActive() ? t.recordCount() : 0;
+    return listaAtual().isActive() ? (pagina() == PaginaPauta ? m_modeloPauta : m_modeloAgenda)->rowCount() : 0;
 }
 
 void TFmAgenda::ajustaEstado(TStatus &s)
@@ -615,7 +609,7 @@ bool TFmAgenda::diaTemAlgo() const
 
 void TFmAgenda::ChecaEstado()
 {
-    if (!m_ativada)
+    if (!m_ativada || m_atualizando)
         return;
     VerificaTabela();
 }
@@ -639,6 +633,7 @@ void TFmAgenda::selecionaData(const QDate &data)
 void TFmAgenda::Calendar1Change()
 {
     GravaLembrete();
+    m_atualizando = true;
     DBGrid1->setUpdatesEnabled(false);
     DBGrid2->setUpdatesEnabled(false);
     posicionaListas();
@@ -650,11 +645,12 @@ void TFmAgenda::Calendar1Change()
         m_mesMostrado = m_data.month();
         MostraCalendario();
     } else {
-        MostraCalendario(); // the selected cell moves
+        MostraCalendario(false); // the same month: only the selected cell moves
     }
     MostraData();
     DBGrid1->setUpdatesEnabled(true);
     DBGrid2->setUpdatesEnabled(true);
+    m_atualizando = false;
     ChecaEstado();
 }
 
@@ -674,15 +670,21 @@ void TFmAgenda::posicionaListas()
 void TFmAgenda::recarregaListas()
 {
     recontar();
-    m_modeloAgenda->recarrega();
-    m_modeloPauta->recarrega();
-    AcompanhaAbertura(DBGrid1, m_modeloAgenda, tblAgenda);
-    AcompanhaAbertura(DBGrid2, m_modeloPauta, tblPauta);
+    try {
+        m_modeloAgenda->carrega(UsuarioAgenda, m_data, tblDataAgenda.isActive() && !tblDataAgenda.isEmpty());
+        m_modeloPauta->carrega(kUsuarioPauta, m_data, tblDataPauta.isActive() && !tblDataPauta.isEmpty());
+    } catch (const StoreError &e) {
+        m_modeloAgenda->limpa();
+        m_modeloPauta->limpa();
+        dialogos().erro(e.message());
+    }
+    AcompanhaListaDia(DBGrid1, m_modeloAgenda, tblAgenda);
+    AcompanhaListaDia(DBGrid2, m_modeloPauta, tblPauta);
 }
 
 void TFmAgenda::listaMudou()
 {
-    AcompanhaAbertura(pagina() == PaginaPauta ? DBGrid2 : DBGrid1,
+    AcompanhaListaDia(pagina() == PaginaPauta ? DBGrid2 : DBGrid1,
                       pagina() == PaginaPauta ? m_modeloPauta : m_modeloAgenda, listaAtual());
     ChecaEstado();
 }
@@ -706,13 +708,14 @@ void TFmAgenda::ExibirAnotacaoAgenda()
     m_mostrandoCalendario = false;
 }
 
-void TFmAgenda::MostraCalendario()
+void TFmAgenda::MostraCalendario(bool releEstados)
 {
     m_mostrandoCalendario = true;
     const int ano = m_data.year(), mes = m_data.month();
     const bool pauta = pagina() == PaginaPauta;
     try {
-        m_estados = EstadosDoMesAgenda(m_db, m_data, UsuarioAgenda, pauta, m_feriados);
+        if (releEstados)
+            m_estados = EstadosDoMesAgenda(m_db, m_data, UsuarioAgenda, pauta, m_feriados);
     } catch (const StoreError &e) {
         m_estados.fill(EstadoDia::Livre);
         dialogos().erro(e.message());
@@ -811,6 +814,7 @@ void TFmAgenda::cmbUsuarioClick(int indice)
     GravaLembrete();
     UsuarioAgenda = cmbUsuario->itemData(indice).toInt();
     txtUsuario->setText(cmbUsuario->itemText(indice));
+    m_mesMostrado = 0; // another diary: its own day states
     Calendar1Change();
 }
 
@@ -919,6 +923,7 @@ void TFmAgenda::refazTudo(int seqAgenda)
     for (Table *t : {&tblDataAgenda, &tblDataPauta})
         if (t->isActive())
             t->refresh();
+    m_mesMostrado = 0; // the day states may have changed
     Calendar1Change();
     Table &lista = listaAtual();
     if (lista.isActive() && !lista.isEmpty() && !(seqAgenda > 0 && lista.gotoKey({seqAgenda})))

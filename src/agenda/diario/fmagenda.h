@@ -31,7 +31,7 @@ class QTabWidget;
 
 namespace tvx {
 
-class ModeloTabela;
+class ModeloDia;
 class TFmEdtAgenda;
 class TFmEdtPauta;
 
@@ -147,7 +147,8 @@ protected:
 private:
     void montaTela();
     void MostraFichaPautaOuPessoal();
-    void MostraCalendario();
+    // Draws the month; the day states are read again unless told otherwise.
+    void MostraCalendario(bool releEstados = true);
     void MostraData();
     void ExibirAnotacaoAgenda();
     void posicionaListas();
@@ -177,14 +178,14 @@ private:
     QDate m_lembreteData;
     bool m_temNaoDispo = false, m_temLembrete = false;
     bool m_mostrandoCalendario = false;
+    bool m_atualizando = false; // a date change is redrawing: one state routine at its end
     bool m_ativada = false;
     // Opening requested before the screen was shown.
     Pagina m_paginaInicial = PaginaPessoal;
     int m_anotacaoInicial = -1;
 
-    std::unique_ptr<store::Table> m_gradeAgenda, m_gradePauta; // the grids' own openings
-    ModeloTabela *m_modeloAgenda = nullptr;
-    ModeloTabela *m_modeloPauta = nullptr;
+    ModeloDia *m_modeloAgenda = nullptr;
+    ModeloDia *m_modeloPauta = nullptr;
     QStackedWidget *m_pilhaAgenda = nullptr;
     QStackedWidget *m_pilhaPauta = nullptr;
     std::unique_ptr<TFmEdtAgenda> m_edtAgenda;

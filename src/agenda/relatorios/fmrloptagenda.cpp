@@ -9,7 +9,8 @@
 #include "ui/icones.h"
 #include "ui/ocupado.h"
 
-#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QSpinBox>
@@ -42,8 +43,11 @@ TFrmRlOptAgenda::TFrmRlOptAgenda(store::Database &db, QWidget *parent) : QDialog
     connect(btnOk, &QPushButton::clicked, this, &TFrmRlOptAgenda::btnOkClick);
     connect(btnCancela, &QPushButton::clicked, this, &QDialog::reject);
 
-    auto *copias = new QFormLayout;
-    copias->addRow(QStringLiteral("Cópias:"), speCopias);
+    speCopias->setMaximumWidth(speCopias->fontMetrics().horizontalAdvance(QStringLiteral("000")) + 40);
+    auto *copias = new QHBoxLayout;
+    copias->addWidget(new QLabel(QStringLiteral("Cópias:"), this));
+    copias->addWidget(speCopias);
+    copias->addStretch();
     auto *botoes = new QHBoxLayout;
     botoes->addStretch();
     botoes->addWidget(btnOk);
