@@ -26,46 +26,17 @@
 
 using namespace tvx;
 using namespace tvx::store;
+using tvx::bench::conta;
 using tvx::bench::consume;
+using tvx::bench::executa;
+using tvx::bench::leTudo;
+using tvx::bench::prepara;
 using tvx::bench::Operation;
 
 namespace {
 
 constexpr double kDiario = 9001, kMensal = 9002, kRemovivel = 9003;
 const QString kRemovivelNome = QStringLiteral("Bench removível");
-
-QSqlQuery prepara(Database &db, const QString &sql)
-{
-    QSqlQuery q(db.sql());
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw StoreError(Condition::Other, QStringLiteral("SQL do benchmark falhou."), q.lastError().text());
-    return q;
-}
-
-void executa(QSqlQuery &q)
-{
-    if (!q.exec())
-        throw StoreError(Condition::Other, QStringLiteral("SQL do benchmark falhou."), q.lastError().text());
-}
-
-// The hand-written side of a read: every value of every row.
-int leTudo(QSqlQuery &q)
-{
-    executa(q);
-    const int colunas = q.record().count();
-    int n = 0;
-    for (; q.next(); ++n)
-        for (int i = 0; i < colunas; ++i)
-            consume(q.value(i));
-    return n;
-}
-
-int conta(Database &db, const QString &sql)
-{
-    QSqlQuery q = db.exec(sql);
-    return q.next() ? q.value(0).toInt() : 0;
-}
 
 // ---- what the office lacks -----------------------------------------------------
 

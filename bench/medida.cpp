@@ -1,9 +1,12 @@
 #include "medida.h"
 
+#include "store/database.h"
 #include "store/errors.h"
 
 #include <QFile>
 #include <QProcess>
+#include <QSqlError>
+#include <QSqlRecord>
 #include <ctime>
 #include <unistd.h>
 
@@ -128,6 +131,38 @@ void report(const QList<Operation> &ops, const QMap<QString, double> &seconds, d
                    .arg(missed.isEmpty() ? QStringLiteral("ok") : missed.join(QStringLiteral(", ")))
             << Qt::endl;
     }
+}
+
+QSqlQuery prepara(store::Database &db, const QString &sql)
+{
+    QSqlQuery q(db.sql());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw StoreError(Condition::Other, QStringLiteral("SQL do benchmark falhou."), q.lastError().text());
+    return q;
+}
+
+void executa(QSqlQuery &q)
+{
+    if (!q.exec())
+        throw StoreError(Condition::Other, QStringLiteral("SQL do benchmark falhou."), q.lastError().text());
+}
+
+int leTudo(QSqlQuery &q)
+{
+    executa(q);
+    const int colunas = q.record().count();
+    int n = 0;
+    for (; q.next(); ++n)
+        for (int i = 0; i < colunas; ++i)
+            consume(q.value(i));
+    return n;
+}
+
+int conta(store::Database &db, const QString &sql)
+{
+    QSqlQuery q = db.exec(sql);
+    return q.next() ? q.value(0).toInt() : 0;
 }
 
 void ensureDatabase(const QString &path, double scale)

@@ -6,9 +6,14 @@
 
 #include <QList>
 #include <QMap>
+#include <QSqlQuery>
 #include <QString>
 #include <QTextStream>
 #include <functional>
+
+namespace tvx::store {
+class Database;
+}
 
 namespace tvx::bench {
 
@@ -39,6 +44,14 @@ QMap<QString, double> timeAll(const QList<Operation> &ops);
 // (store at most maxRatio × the SQL and under maxMs).
 void report(const QList<Operation> &ops, const QMap<QString, double> &seconds, double maxRatio = 2,
             double maxMs = 50);
+
+// The hand-written side: a forward-only statement prepared on the store's
+// connection, run (throwing StoreError on failure), every value of every
+// row read, and the first value of a one-row query.
+QSqlQuery prepara(store::Database &db, const QString &sql);
+void executa(QSqlQuery &q);
+int leTudo(QSqlQuery &q);
+int conta(store::Database &db, const QString &sql);
 
 // Makes the synthetic office with tarvex_gerador when the file is missing.
 void ensureDatabase(const QString &path, double scale);

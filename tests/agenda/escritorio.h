@@ -149,6 +149,20 @@ public:
         return seq;
     }
 
+    // Changes columns of an annotation as another screen would, leaving the
+    // derived tables alone.
+    void altera(int seqAgenda, const QVariantMap &valores)
+    {
+        store::Table t(*db, QStringLiteral("Agenda"));
+        t.open();
+        if (!t.gotoKey({seqAgenda}))
+            return;
+        t.edit();
+        for (auto it = valores.cbegin(); it != valores.cend(); ++it)
+            t.setValue(it.key(), it.value());
+        t.post();
+    }
+
     bool marcado(int usuario, const QDate &data)
     {
         store::Table t(*db, QStringLiteral("DataAgenda"));

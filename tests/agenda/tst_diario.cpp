@@ -353,16 +353,8 @@ void TstDiario::alteraAnotacao()
     const int seq = e->anota({.tipo = tipo, .usuario = e->ana, .data = QDate(2024, 5, 15), .hora = QTime(10, 0),
                               .processo = tipo == TipoPessoal ? 0 : proc, .avisar = true,
                               .dataAviso = QDate(2024, 5, 15), .horaAviso = QTime(8, 0)});
-    {
-        Table t(*e->db, QStringLiteral("Agenda"));
-        t.open();
-        QVERIFY(t.gotoKey({seq}));
-        t.edit();
-        t.setValue(QStringLiteral("JaAvisouAntes"), true);
-        t.post();
-        e->dados->AtualizaUsuAge(t);
-    }
-    QCOMPARE(e->conta(QStringLiteral("SELECT COUNT(*) FROM UsuAge")), 0);
+    e->altera(seq, {{QStringLiteral("JaAvisouAntes"), true}});
+    e->db->exec(QStringLiteral("DELETE FROM UsuAge")); // the reminder was given
 
     auto fm = abreAgenda(*e, TFmAgenda::PaginaPessoal, QDate(2024, 5, 15));
     respondeAnotacao(e->dialogos, {.texto = texto, .hora = hora, .avisar = true, .unidade = 0,
@@ -454,14 +446,7 @@ void TstDiario::moverPauta()
     const double proc = e->processo(QStringLiteral("0005-24"), true, {QStringLiteral("Gil")});
     const int seq = e->anota({.tipo = TipoAudiencia, .usuario = e->bruno, .data = QDate(2024, 5, 15), .hora = QTime(10, 0),
                               .processo = proc, .avisar = true, .dataAviso = QDate(2024, 5, 15), .horaAviso = QTime(8, 0)});
-    {
-        Table t(*e->db, QStringLiteral("Agenda"));
-        t.open();
-        QVERIFY(t.gotoKey({seq}));
-        t.edit();
-        t.setValue(QStringLiteral("JaAvisouAntes"), true);
-        t.post();
-    }
+    e->altera(seq, {{QStringLiteral("JaAvisouAntes"), true}});
     auto fm = abreAgenda(*e, TFmAgenda::PaginaPauta, QDate(2024, 5, 15));
     QString processo, dono;
     e->dialogos.respondeTela([&](QDialog &t) {
@@ -498,16 +483,9 @@ void TstDiario::removeNotaPessoal()
     // A deadline moved away left the office's mark for the note that stayed.
     const int prazo = e->anota({.tipo = TipoPrazo, .usuario = e->ana, .data = dia, .processo = proc});
     const int nota = e->anota({.tipo = TipoPessoal, .usuario = e->ana, .data = dia, .hora = QTime(15, 0)});
-    {
-        Table t(*e->db, QStringLiteral("Agenda"));
-        t.open();
-        QVERIFY(t.gotoKey({prazo}));
-        t.edit();
-        t.setValue(QStringLiteral("DataPautaPessoal"), QDate(2024, 6, 3));
-        t.post();
-        e->dados->AtualizaDataAgenda(TipoPrazo, true, dia, QDate(2024, 6, 3), e->ana);
-        e->dados->AtualizaDataAgenda(TipoPrazo, true, dia, QDate(2024, 6, 3), 0);
-    }
+    e->altera(prazo, {{QStringLiteral("DataPautaPessoal"), QDate(2024, 6, 3)}});
+    e->dados->AtualizaDataAgenda(TipoPrazo, true, dia, QDate(2024, 6, 3), e->ana);
+    e->dados->AtualizaDataAgenda(TipoPrazo, true, dia, QDate(2024, 6, 3), 0);
     QVERIFY(e->marcado(0, dia));
 
     auto fm = abreAgenda(*e, TFmAgenda::PaginaPessoal, dia);
@@ -628,15 +606,8 @@ void TstDiario::mostraAnotacao()
 
     // Removed meanwhile (or detached from the diary): told, and nothing opens.
     for (int perdida : {seq + 100, seq}) {
-        if (perdida == seq) {
-            Table t(*e->db, QStringLiteral("Agenda"));
-            t.open();
-            QVERIFY(t.gotoKey({seq}));
-            t.edit();
-            t.setValue(QStringLiteral("Tipo"), int(TipoAndamento));
-            t.clearValue(QStringLiteral("DataPautaPessoal"));
-            t.post();
-        }
+        if (perdida == seq)
+            e->altera(seq, {{QStringLiteral("Tipo"), int(TipoAndamento)}, {QStringLiteral("DataPautaPessoal"), QVariant()}});
         e->dialogos.limpa();
         QVERIFY(!MostraAnotacao(nullptr, 6, perdida));
         QCOMPARE(e->dialogos.textos(), QStringList{QStringLiteral("Registro não encontrado.")});

@@ -1,9 +1,10 @@
 #include "agenda/diario/dialogoanotacao.h"
 
+#include "agenda/diario/componentes.h"
+
 #include "store/errors.h"
 #include "store/query.h"
 #include "ui/dialogos.h"
-#include "ui/icones.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -28,13 +29,8 @@ DialogoAnotacao::DialogoAnotacao(store::Database &db, const QString &registro, Q
     tmrHora->setObjectName(QStringLiteral("tmrHora"));
     tmrHora->setDisplayFormat(QStringLiteral("HH:mm"));
 
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
-    DefineGlifo(BitBtn1, QStringLiteral("OK"));
-    BitBtn2 = new QPushButton(QStringLiteral("Cancelar"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    DefineGlifo(BitBtn2, QStringLiteral("CANCELAR"));
+    BitBtn1 = BotaoOk(this, QStringLiteral("BitBtn1"));
+    BitBtn2 = BotaoCancela(this, QStringLiteral("BitBtn2"));
     connect(BitBtn2, &QPushButton::clicked, this, &DialogoAnotacao::BitBtn2Click);
 
     StatusBar1 = new QStatusBar(this);
@@ -79,11 +75,18 @@ void DialogoAnotacao::mostraDataHora(const QDate &data, const QTime &hora)
 
 QHBoxLayout *DialogoAnotacao::linhaBotoes()
 {
-    auto *linha = new QHBoxLayout;
-    linha->addStretch();
-    linha->addWidget(BitBtn1);
-    linha->addWidget(BitBtn2);
-    return linha;
+    return LinhaBotoes({BitBtn1, BitBtn2});
+}
+
+QHBoxLayout *DialogoAnotacao::linhaDataHora()
+{
+    auto *quando = new QHBoxLayout;
+    quando->addWidget(tmrData);
+    quando->addSpacing(12);
+    quando->addWidget(new QLabel(QStringLiteral("Hora:"), this));
+    quando->addWidget(tmrHora);
+    quando->addStretch();
+    return quando;
 }
 
 bool DialogoAnotacao::localiza(int seqAgenda)

@@ -44,8 +44,9 @@ protected:
     // `registro` names the record in messages: "Agenda" or "Pauta".
     DialogoAnotacao(store::Database &db, const QString &registro, QWidget *parent);
 
-    // The OK / Cancel row, for the dialog's layout.
+    // The OK / Cancel row and the date and time row, for the dialog's layout.
     QHBoxLayout *linhaBotoes();
+    QHBoxLayout *linhaDataHora();
     void defineSituacao(const QString &texto);
     void mostraDataHora(const QDate &data, const QTime &hora);
 

@@ -2,6 +2,7 @@
 
 #include "agenda/diario/anotacao.h"
 #include "agenda/diario/cartoes.h"
+#include "agenda/diario/componentes.h"
 #include "agenda/diario/fmedtagenda.h"
 #include "agenda/diario/fmedtpauta.h"
 #include "agenda/diario/icalendario.h"
@@ -93,17 +94,6 @@ QLabel *amostra(QWidget *pai, const QString &nome, const QColor &cor)
     QPalette pal = p->palette();
     pal.setColor(QPalette::Window, cor);
     p->setPalette(pal);
-    return p;
-}
-
-QLabel *painelTexto(QWidget *pai, const QString &nome)
-{
-    auto *p = new QLabel(pai);
-    p->setObjectName(nome);
-    p->setFrameShape(QFrame::StyledPanel);
-    p->setFrameShadow(QFrame::Sunken);
-    p->setMargin(3);
-    p->setAlignment(Qt::AlignCenter);
     return p;
 }
 
@@ -263,7 +253,7 @@ void TFmAgenda::montaTela()
     linhaBusca->addWidget(btnProxAnotacao);
     colCal->addLayout(linhaBusca);
 
-    Panel17 = painelTexto(calendario, QStringLiteral("Panel17"));
+    Panel17 = PainelTexto(calendario, QStringLiteral("Panel17"), true);
     colCal->addWidget(Panel17);
 
     pnlAnotacao = amostra(calendario, QStringLiteral("pnlAnotacao"), CorAnotacao());
@@ -307,7 +297,7 @@ void TFmAgenda::montaTela()
     txtUsuario = new QLineEdit(TabSheet1);
     txtUsuario->setObjectName(QStringLiteral("txtUsuario"));
     txtUsuario->setReadOnly(true);
-    Panel9 = painelTexto(TabSheet1, QStringLiteral("Panel9"));
+    Panel9 = PainelTexto(TabSheet1, QStringLiteral("Panel9"), true);
     QFont negrito = Panel9->font();
     negrito.setBold(true);
     Panel9->setFont(negrito);
@@ -346,7 +336,7 @@ void TFmAgenda::montaTela()
     TabSheet2 = new QWidget(PageControl1);
     TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
     auto *p2 = new QVBoxLayout(TabSheet2);
-    Panel2 = painelTexto(TabSheet2, QStringLiteral("Panel2"));
+    Panel2 = PainelTexto(TabSheet2, QStringLiteral("Panel2"), true);
     Panel2->setFont(negrito);
     p2->addWidget(Panel2);
     DBGrid2 = gradeDia(TabSheet2, QStringLiteral("DBGrid2"));

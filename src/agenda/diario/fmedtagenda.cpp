@@ -1,5 +1,6 @@
 #include "agenda/diario/fmedtagenda.h"
 
+#include "agenda/diario/componentes.h"
 #include "agenda/diario/mesagenda.h"
 #include "data/dados.h"
 #include "store/errors.h"
@@ -27,28 +28,14 @@ namespace tvx {
 
 using store::Table;
 
-namespace {
-
-QLabel *painel(QWidget *pai, const QString &nome)
-{
-    auto *p = new QLabel(pai);
-    p->setObjectName(nome);
-    p->setFrameShape(QFrame::StyledPanel);
-    p->setFrameShadow(QFrame::Sunken);
-    p->setMargin(3);
-    return p;
-}
-
-} // namespace
-
 TFmEdtAgenda::TFmEdtAgenda(store::Database &db, QWidget *parent) : DialogoAnotacao(db, QStringLiteral("Agenda"), parent)
 {
     setWindowTitle(QStringLiteral("Anotação da Agenda"));
-    Panel3 = painel(this, QStringLiteral("Panel3"));
+    Panel3 = PainelTexto(this, QStringLiteral("Panel3"));
     QFont negrito = Panel3->font();
     negrito.setBold(true);
     Panel3->setFont(negrito);
-    lblNome = painel(this, QStringLiteral("lblNome"));
+    lblNome = PainelTexto(this, QStringLiteral("lblNome"));
 
     DBMemo1 = new QPlainTextEdit(this);
     DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
@@ -81,13 +68,7 @@ TFmEdtAgenda::TFmEdtAgenda(store::Database &db, QWidget *parent) : DialogoAnotac
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Tipo:"), Panel3);
     form->addRow(QStringLiteral("Usuário:"), lblNome);
-    auto *quando = new QHBoxLayout;
-    quando->addWidget(tmrData);
-    quando->addSpacing(12);
-    quando->addWidget(new QLabel(QStringLiteral("Hora:"), this));
-    quando->addWidget(tmrHora);
-    quando->addStretch();
-    form->addRow(QStringLiteral("Data:"), quando);
+    form->addRow(QStringLiteral("Data:"), linhaDataHora());
     form->addRow(QStringLiteral("Descrição:"), DBMemo1);
 
     auto *grpAviso = new QGroupBox(QStringLiteral("Aviso e execução"), this);

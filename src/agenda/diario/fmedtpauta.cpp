@@ -1,5 +1,6 @@
 #include "agenda/diario/fmedtpauta.h"
 
+#include "agenda/diario/componentes.h"
 #include "agenda/diario/mesagenda.h"
 #include "data/dados.h"
 #include "reports/frame/grupoopcoes.h"
@@ -23,16 +24,8 @@ using store::Table;
 TFmEdtPauta::TFmEdtPauta(store::Database &db, QWidget *parent) : DialogoAnotacao(db, QStringLiteral("Pauta"), parent)
 {
     setWindowTitle(QStringLiteral("Pauta"));
-    auto painel = [this](const QString &nome) {
-        auto *p = new QLabel(this);
-        p->setObjectName(nome);
-        p->setFrameShape(QFrame::StyledPanel);
-        p->setFrameShadow(QFrame::Sunken);
-        p->setMargin(3);
-        return p;
-    };
-    Panel1 = painel(QStringLiteral("Panel1"));
-    Panel3 = painel(QStringLiteral("Panel3"));
+    Panel1 = PainelTexto(this, QStringLiteral("Panel1"));
+    Panel3 = PainelTexto(this, QStringLiteral("Panel3"));
     DBRadioGroup1 = new GrupoOpcoes(QStringLiteral("Tipo"), {TipoCalc(TipoAudiencia), TipoCalc(TipoPrazo), TipoCalc(TipoCompromisso)}, this);
     DBRadioGroup1->setObjectName(QStringLiteral("DBRadioGroup1"));
     DBRadioGroup1->setEnabled(false);
@@ -43,13 +36,7 @@ TFmEdtPauta::TFmEdtPauta(store::Database &db, QWidget *parent) : DialogoAnotacao
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Processo:"), Panel1);
     form->addRow(QStringLiteral("Usuário:"), Panel3);
-    auto *quando = new QHBoxLayout;
-    quando->addWidget(tmrData);
-    quando->addSpacing(12);
-    quando->addWidget(new QLabel(QStringLiteral("Hora:"), this));
-    quando->addWidget(tmrHora);
-    quando->addStretch();
-    form->addRow(QStringLiteral("Data:"), quando);
+    form->addRow(QStringLiteral("Data:"), linhaDataHora());
 
     auto *meio = new QHBoxLayout;
     meio->addWidget(DBRadioGroup1);

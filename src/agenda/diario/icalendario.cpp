@@ -1,6 +1,7 @@
 #include "agenda/diario/icalendario.h"
 
 #include "agenda/diario/anotacao.h"
+#include "agenda/diario/componentes.h"
 #include "data/relogio.h"
 #include "store/errors.h"
 #include "store/query.h"
@@ -8,7 +9,6 @@
 #include "ui/ajudantes/ajudantes.h"
 #include "ui/dialogos.h"
 #include "ui/formato.h"
-#include "ui/icones.h"
 
 #include <QDateEdit>
 #include <QDialog>
@@ -86,21 +86,12 @@ public:
         auto *form = new QFormLayout;
         form->addRow(QStringLiteral("De:"), edtDe);
         form->addRow(QStringLiteral("Até:"), edtAte);
-        auto *ok = new QPushButton(QStringLiteral("OK"), this);
-        ok->setObjectName(QStringLiteral("btnOk"));
-        ok->setDefault(true);
-        DefineGlifo(ok, QStringLiteral("OK"));
-        auto *cancela = new QPushButton(QStringLiteral("Cancelar"), this);
-        cancela->setObjectName(QStringLiteral("btnCancela"));
-        DefineGlifo(cancela, QStringLiteral("CANCELAR"));
-        auto *botoes = new QHBoxLayout;
-        botoes->addStretch();
-        botoes->addWidget(ok);
-        botoes->addWidget(cancela);
+        QPushButton *ok = BotaoOk(this);
+        QPushButton *cancela = BotaoCancela(this);
         auto *raiz = new QVBoxLayout(this);
         raiz->addWidget(new QLabel(QStringLiteral("Período das anotações a exportar:"), this));
         raiz->addLayout(form);
-        raiz->addLayout(botoes);
+        raiz->addLayout(LinhaBotoes({ok, cancela}));
         connect(ok, &QPushButton::clicked, this, [this] {
             if (edtDe->date() > edtAte->date()) {
                 dialogos().erro(QStringLiteral("Período Inválido"));

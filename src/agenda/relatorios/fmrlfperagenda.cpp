@@ -1,6 +1,7 @@
 #include "agenda/relatorios/fmrlfperagenda.h"
 
 #include "agenda/diario/anotacao.h"
+#include "agenda/diario/componentes.h"
 #include "data/relogio.h"
 #include "data/sessao.h"
 #include "reports/frame/grupoopcoes.h"
@@ -8,7 +9,6 @@
 #include "ui/calendario.h"
 #include "ui/dialogos.h"
 #include "ui/formato.h"
-#include "ui/icones.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -45,13 +45,8 @@ TfrmRlFPeriodoAgenda::TfrmRlFPeriodoAgenda(store::Database &db, const QString &t
     btnDataIni->setObjectName(QStringLiteral("btnDataIni"));
     btnDataFim = new BotaoCalendario(edtDataFim, this);
     btnDataFim->setObjectName(QStringLiteral("btnDataFim"));
-    btnOk = new QPushButton(QStringLiteral("OK"), this);
-    btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnOk->setDefault(true);
-    DefineGlifo(btnOk, QStringLiteral("OK"));
-    btnCancela = new QPushButton(QStringLiteral("Cancelar"), this);
-    btnCancela->setObjectName(QStringLiteral("btnCancela"));
-    DefineGlifo(btnCancela, QStringLiteral("CANCELAR"));
+    btnOk = BotaoOk(this);
+    btnCancela = BotaoCancela(this);
     connect(btnOk, &QPushButton::clicked, this, &TfrmRlFPeriodoAgenda::btnOkClick);
     connect(btnCancela, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -69,17 +64,13 @@ void TfrmRlFPeriodoAgenda::montaCorpo(QWidget *corpo)
     datas->addWidget(edtDataFim);
     datas->addWidget(btnDataFim);
     datas->addStretch();
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(btnOk);
-    botoes->addWidget(btnCancela);
     auto *raiz = new QVBoxLayout(this);
     raiz->addWidget(new QLabel(QStringLiteral("Período:"), this));
     raiz->addLayout(datas);
     if (corpo)
         raiz->addWidget(corpo);
     raiz->addStretch();
-    raiz->addLayout(botoes);
+    raiz->addLayout(LinhaBotoes({btnOk, btnCancela}));
 }
 
 QComboBox *TfrmRlFPeriodoAgenda::listaUsuarios(QWidget *pai)

@@ -1,12 +1,12 @@
 #include "agenda/relatorios/fmrloptagenda.h"
 
+#include "agenda/diario/componentes.h"
 #include "agenda/relatorios/fmrlfperagenda.h"
 #include "agenda/relatorios/rlagenda.h"
 #include "reports/frame/destino.h"
 #include "reports/frame/grupoopcoes.h"
 #include "store/errors.h"
 #include "ui/dialogos.h"
-#include "ui/icones.h"
 #include "ui/ocupado.h"
 
 #include <QHBoxLayout>
@@ -33,13 +33,8 @@ TFrmRlOptAgenda::TFrmRlOptAgenda(store::Database &db, QWidget *parent) : QDialog
                                  this);
     rgpDestino->setObjectName(QStringLiteral("rgpDestino"));
     rgpDestino->setItemIndex(DestinoTela);
-    btnOk = new QPushButton(QStringLiteral("OK"), this);
-    btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnOk->setDefault(true);
-    DefineGlifo(btnOk, QStringLiteral("OK"));
-    btnCancela = new QPushButton(QStringLiteral("Cancelar"), this);
-    btnCancela->setObjectName(QStringLiteral("btnCancela"));
-    DefineGlifo(btnCancela, QStringLiteral("CANCELAR"));
+    btnOk = BotaoOk(this);
+    btnCancela = BotaoCancela(this);
     connect(btnOk, &QPushButton::clicked, this, &TFrmRlOptAgenda::btnOkClick);
     connect(btnCancela, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -48,17 +43,13 @@ TFrmRlOptAgenda::TFrmRlOptAgenda(store::Database &db, QWidget *parent) : QDialog
     copias->addWidget(new QLabel(QStringLiteral("Cópias:"), this));
     copias->addWidget(speCopias);
     copias->addStretch();
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(btnOk);
-    botoes->addWidget(btnCancela);
     auto *opcoes = new QHBoxLayout;
     opcoes->addWidget(rgpAgenda);
     opcoes->addWidget(rgpDestino);
     auto *raiz = new QVBoxLayout(this);
     raiz->addLayout(opcoes);
     raiz->addLayout(copias);
-    raiz->addLayout(botoes);
+    raiz->addLayout(LinhaBotoes({btnOk, btnCancela}));
 }
 
 TFrmRlOptAgenda::~TFrmRlOptAgenda() = default;
