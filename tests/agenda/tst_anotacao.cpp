@@ -3,7 +3,7 @@
 // reminder carried along when the Pauta dialog moves an annotation, and the
 // questions asked before a date is used.
 #include "agenda/diario/anotacao.h"
-#include "escritorio.h"
+#include "escritoriodiario.h"
 
 #include <QTest>
 

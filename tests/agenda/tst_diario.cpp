@@ -9,7 +9,7 @@
 #include "agenda/diario/fmagenda.h"
 #include "agenda/diario/fmedtagenda.h"
 #include "agenda/diario/fmedtpauta.h"
-#include "escritorio.h"
+#include "escritoriodiario.h"
 #include "ui/abretela.h"
 
 #include <QApplication>

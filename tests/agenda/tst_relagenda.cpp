@@ -6,7 +6,7 @@
 #include "agenda/relatorios/fmrlfperagenda.h"
 #include "agenda/relatorios/fmrloptagenda.h"
 #include "agenda/relatorios/rlagenda.h"
-#include "escritorio.h"
+#include "escritoriodiario.h"
 #include "reports/frame/grupoopcoes.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
-// A small office for the diary suites: two users, a process with clients,
-// holidays, and annotations written as the dialogs and the progress entries
-// leave them (the row, its day marks and its reminder row).
+// The diary suites' office, on the shared test office: two users, processes
+// with clients, holidays, and annotations written as the dialogs and the
+// progress entries leave them (the row, its day marks and its reminder row).
 #pragma once
 
 #include "agenda/diario/anotacao.h"
@@ -10,6 +10,7 @@
 #include "data/sessao.h"
 #include "store/query.h"
 #include "store/table.h"
+#include "escritorio.h"
 #include "testdb.h"
 #include "ui/dialogos.h"
 
@@ -32,35 +33,14 @@ struct Anotacao {
 
 class Escritorio {
 public:
-    Escritorio()
+    Escritorio() : base(&dialogos), db(&base.db()), dados(Dados)
     {
-        tdb = std::make_unique<TestDatabase>();
-        db = tdb->workstation();
-        instalaDialogos(&dialogos);
-        Relogio::fixar(QDateTime(QDate(2024, 5, 15), QTime(10, 30)));
-        Sessao->limpaUsuario();
         TtdmBrancos(*db).ObtemTodos(*Sessao);
-        dados = std::make_unique<TDados>(*db);
-        Dados = dados.get();
         ana = usuario(QStringLiteral("Ana Souza"));
         bruno = usuario(QStringLiteral("Bruno D'Ávila"));
         Sessao->UsuarioAtual = ana;
         Sessao->NomeUsuario = QStringLiteral("Ana Souza");
-        Sessao->Auditoria = true;
-        Sessao->Editar = Sessao->Adicionar = Sessao->Apagar = Sessao->Imprimir = true;
-        Sessao->ImpressaoLivre = true;
         Sessao->LimiteAtalhos = 5;
-    }
-
-    ~Escritorio()
-    {
-        Dados = nullptr;
-        dados.reset();
-        db.reset();
-        tdb.reset();
-        instalaDialogos(nullptr);
-        Relogio::liberar();
-        Sessao->limpaUsuario();
     }
 
     int usuario(const QString &nome)
@@ -194,10 +174,10 @@ public:
         return out;
     }
 
-    std::unique_ptr<TestDatabase> tdb;
-    std::unique_ptr<store::Database> db;
-    std::unique_ptr<TDados> dados;
     DialogosRoteiro dialogos;
+    EscritorioDeTeste base; // database, data module, clock at 15/05/2024 10:30, the seam
+    store::Database *db;
+    TDados *dados;
     int ana = 0, bruno = 0;
 
 private:
