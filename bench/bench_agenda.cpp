@@ -322,19 +322,12 @@ int main(int argc, char *argv[])
     QTextStream &out = tvx::bench::saida();
     QStringList args = app.arguments().mid(1);
     try {
-        QString banco = qEnvironmentVariable("TARVEX_BENCH_DB", QStringLiteral("/tmp/tarvex-bench.db"));
-        if (args.size() > 1 || (args.size() == 1 && args.first().startsWith(QLatin1String("--")))) {
-            out << "Uso: tarvex_bench_agenda [banco.db | postgresql://...] [--benchmark_...]" << Qt::endl;
+        const QString banco = tvx::bench::bancoDoBench(
+            args, QStringLiteral("tarvex_bench_agenda [banco.db | postgresql://...] [--benchmark_...]"), true);
+        if (banco.isEmpty())
             return 2;
-        }
-        if (!args.isEmpty())
-            banco = args.first();
-        const bool servidor = banco.startsWith(QLatin1String("postgresql://"));
-        if (!servidor)
-            tvx::bench::ensureDatabase(banco, 1.0);
-
         Database db(tarvexSchema());
-        db.open(servidor ? banco : QStringLiteral("sqlite:") + banco);
+        db.open(banco);
         completaEscritorio(db);
         TDados dados(db);
         Dados = &dados;

@@ -165,6 +165,20 @@ int conta(store::Database &db, const QString &sql)
     return q.next() ? q.value(0).toInt() : 0;
 }
 
+QString bancoDoBench(const QStringList &args, const QString &uso, bool aceitaServidor)
+{
+    if (args.size() > 1 || (args.size() == 1 && args.first().startsWith(QLatin1String("--")))) {
+        saida() << "Uso: " << uso << Qt::endl;
+        return {};
+    }
+    const QString banco =
+        args.isEmpty() ? qEnvironmentVariable("TARVEX_BENCH_DB", QStringLiteral("/tmp/tarvex-bench.db")) : args.first();
+    if (aceitaServidor && banco.startsWith(QLatin1String("postgresql://")))
+        return banco;
+    ensureDatabase(banco, 1.0);
+    return QStringLiteral("sqlite:") + banco;
+}
+
 void ensureDatabase(const QString &path, double scale)
 {
     if (QFile::exists(path))

@@ -53,6 +53,12 @@ void executa(QSqlQuery &q);
 int leTudo(QSqlQuery &q);
 int conta(store::Database &db, const QString &sql);
 
+// The database a bench measures: its one argument (a SQLite file, or a
+// PostgreSQL URL when the bench takes one), else TARVEX_BENCH_DB, else
+// /tmp/tarvex-bench.db; a missing file is generated at scale 1.0. Empty, after
+// printing the usage line, when the arguments are not that.
+QString bancoDoBench(const QStringList &args, const QString &uso, bool aceitaServidor);
+
 // Makes the synthetic office with tarvex_gerador when the file is missing.
 void ensureDatabase(const QString &path, double scale);
 

@@ -11,6 +11,7 @@
 #include "store/query.h"
 #include "store/table.h"
 #include "escritorio.h"
+#include "fixtures.h"
 #include "testdb.h"
 #include "ui/dialogos.h"
 
@@ -83,15 +84,7 @@ public:
 
     void feriado(int dia, int mes, int ano, bool fixo, const QString &nome)
     {
-        store::Table t(*db, QStringLiteral("Feriado"));
-        t.open();
-        t.append();
-        t.setValue(QStringLiteral("Dia"), dia);
-        t.setValue(QStringLiteral("Mes"), mes);
-        t.setValue(QStringLiteral("Ano"), ano);
-        t.setValue(QStringLiteral("Fixo"), fixo);
-        t.setValue(QStringLiteral("Descricao"), nome);
-        t.post();
+        GravaFeriado(*db, dia, mes, ano, fixo, nome);
     }
 
     // The row and what saving it through a dialog or a progress entry
