@@ -2,6 +2,7 @@
 #include "agenda/diario/entradas.h"
 #include "agenda/menu.h"
 #include "finance/menu.h"
+#include "users/menu.h"
 #include "catalogs/catalogos/menu.h"
 #include "catalogs/config/fmconfig.h"
 #include "clients/menu.h"
@@ -107,6 +108,7 @@ int main(int argc, char **argv)
         tvx::RegistraTelasDiario();
         tvx::RegistraTelasFinanceiro();
         tvx::RegistraTelasClientes();
+        tvx::RegistraTelasUsuarios();
         tvx::TFmPrincipal principal(db);
         for (const tvx::ItemAgenda &item : tvx::ItensDiario() + tvx::ItensAgenda())
             principal.adicionaTela(principal.mnuAgenda, item.texto, item.direito,
@@ -125,6 +127,10 @@ int main(int argc, char **argv)
             principal.mnuCadastros, QStringLiteral("Configuração do Sistema..."),
             [] { return tvx::Sessao->pode(tvx::Sessao->TelaConfig); },
             [&principal] { tvx::AbreConfiguracao(&principal); });
+        principal.mnuCadastros->addSeparator();
+        for (const tvx::ItemUsuarios &item : tvx::ItensUsuarios())
+            principal.adicionaTela(principal.mnuCadastros, item.texto, item.direito,
+                                   [&principal, abre = item.abre] { abre(&principal); });
         if (!principal.Login())
             return 0;
         principal.show();

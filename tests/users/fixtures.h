@@ -7,7 +7,7 @@
 #include "store/database.h"
 #include "store/query.h"
 #include "store/table.h"
-#include "users/usuarios/fmusuario.h"
+#include "users/usuarios/usuarios.h"
 
 #include <QDate>
 #include <QHash>

@@ -544,27 +544,25 @@ void TstUsuarios::agendaEHonorariosPeloNome()
     QVERIFY(tela->btnAgenda->isEnabled());
     QVERIFY(tela->btnHonorario->isEnabled());
 
-    QVariant usuario;
-    bool liberada = true;
-    m_dialogos.respondeTela([&](QDialog &d) {
-        usuario = d.property("usuario");
-        liberada = Sessao->AgendaLiberada;
-        return int(QDialog::Rejected);
-    });
-    tela->btnAgendaClick();
-    QCOMPARE(usuario.toInt(), bruno);
-    QVERIFY(!liberada);
-    QVERIFY(Sessao->AgendaLiberada);
-
-    m_dialogos.respondeTela([&](QDialog &d) {
-        usuario = d.property("usuario");
-        liberada = Sessao->HonorariosLiberados;
-        return int(QDialog::Rejected);
-    });
-    tela->btnHonorarioClick();
-    QCOMPARE(usuario.toInt(), bruno);
-    QVERIFY(!liberada);
-    QVERIFY(Sessao->HonorariosLiberados);
+    // Each opens on the selected user, its re-entry flag cleared meanwhile.
+    const struct {
+        void (TFmUsuario::*clique)();
+        bool TSessao::*liberada;
+    } botoes[] = {{&TFmUsuario::btnAgendaClick, &TSessao::AgendaLiberada},
+                  {&TFmUsuario::btnHonorarioClick, &TSessao::HonorariosLiberados}};
+    for (const auto &b : botoes) {
+        QVariant usuario;
+        bool liberada = true;
+        m_dialogos.respondeTela([&](QDialog &d) {
+            usuario = d.property("usuario");
+            liberada = Sessao->*b.liberada;
+            return int(QDialog::Rejected);
+        });
+        (tela.get()->*b.clique)();
+        QCOMPARE(usuario.toInt(), bruno);
+        QVERIFY(!liberada);
+        QVERIFY(Sessao->*b.liberada);
+    }
 
     // No button while editing, nor the fees screen without its right.
     tela->SBAlterarClick();

@@ -11,6 +11,7 @@
 #include "ui/ocupado.h"
 #include "users/auditoria/fmdelaudi.h"
 #include "users/auditoria/rlaudi.h"
+#include "users/usuarios/usuarios.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -215,11 +216,8 @@ void TFmAudi::carregaUsuarios()
 {
     cmbUsuario->clear();
     try {
-        store::Table usuarios(m_db, u"Usuario"_s);
-        usuarios.setIndexName(u"indNomeUsu"_s);
-        usuarios.setFilter(u"Nome <> ''"_s);
-        for (usuarios.open(); !usuarios.eof(); usuarios.next())
-            cmbUsuario->addItem(usuarios.asString(u"Nome"_s));
+        for (const auto &usuario : UsuariosPorNome(m_db))
+            cmbUsuario->addItem(usuario.second);
     } catch (const StoreError &e) {
         dialogos().erro(e.message());
     }

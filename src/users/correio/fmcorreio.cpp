@@ -94,36 +94,32 @@ TFmCorreio::TFmCorreio(store::Database &db, QWidget *parent)
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(u"PageControl1"_s);
 
-    TabSheet1 = new QWidget(PageControl1);
-    DBGrid1 = grade(TabSheet1, u"DBGrid1"_s);
-    m_modeloRec = new ModeloTabela(qryCorreioRec, {u"SeqCorreio"_s}, this);
-    m_modeloRec->adicionaColuna(u"MsgNova"_s, u""_s, FormatoColuna::Texto);
-    m_modeloRec->adicionaColuna(u"DataEnvio"_s, u"Enviada em"_s, FormatoColuna::Data);
-    m_modeloRec->adicionaColuna(u"Nome"_s, u"De"_s);
-    m_modeloRec->adicionaColuna(u"DataReceb"_s, u"Recebida em"_s, FormatoColuna::Data);
-    m_modeloRec->adicionaColuna(u"Assunto"_s, u"Assunto"_s);
-    m_modeloRec->adicionaColuna(u"Mensagem"_s, u"Mensagem"_s);
-    DBGrid1->setModel(m_modeloRec);
-    DBGrid1->setColumnHidden(5, true);
-    DBMemo1 = memo(TabSheet1, u"DBMemo1"_s);
-    auto *v1 = new QVBoxLayout(TabSheet1);
-    v1->addWidget(DBGrid1, 1);
-    v1->addWidget(DBMemo1);
-
-    TabSheet2 = new QWidget(PageControl1);
-    DBGrid2 = grade(TabSheet2, u"DBGrid2"_s);
-    m_modeloEnv = new ModeloTabela(qryCorreioEnv, {u"SeqCorreio"_s}, this);
-    m_modeloEnv->adicionaColuna(u"DataEnvio"_s, u"Enviada em"_s, FormatoColuna::Data);
-    m_modeloEnv->adicionaColuna(u"Nome"_s, u"Para"_s);
-    m_modeloEnv->adicionaColuna(u"DataReceb"_s, u"Recebida em"_s, FormatoColuna::Data);
-    m_modeloEnv->adicionaColuna(u"Assunto"_s, u"Assunto"_s);
-    m_modeloEnv->adicionaColuna(u"Mensagem"_s, u"Mensagem"_s);
-    DBGrid2->setModel(m_modeloEnv);
-    DBGrid2->setColumnHidden(4, true);
-    DBMemo2 = memo(TabSheet2, u"DBMemo2"_s);
-    auto *v2 = new QVBoxLayout(TabSheet2);
-    v2->addWidget(DBGrid2, 1);
-    v2->addWidget(DBMemo2);
+    // Each box: its grid, the message text kept as a hidden last column, the
+    // text of the selected message below.
+    auto caixa = [this](const QString &n, QWidget *&pagina, QTableView *&g, ModeloTabela *&modelo,
+                        QPlainTextEdit *&texto, store::Query &q, const QList<ColunaGrade> &colunas) {
+        pagina = new QWidget(PageControl1);
+        g = grade(pagina, u"DBGrid"_s + n);
+        modelo = new ModeloTabela(q, {u"SeqCorreio"_s}, this);
+        modelo->defineColunas(colunas + QList<ColunaGrade>{{u"Mensagem"_s, u"Mensagem"_s}});
+        g->setModel(modelo);
+        g->setColumnHidden(int(colunas.size()), true);
+        texto = memo(pagina, u"DBMemo"_s + n);
+        auto *v = new QVBoxLayout(pagina);
+        v->addWidget(g, 1);
+        v->addWidget(texto);
+    };
+    caixa(u"1"_s, TabSheet1, DBGrid1, m_modeloRec, DBMemo1, qryCorreioRec,
+          {{u"MsgNova"_s, u"!"_s, FormatoColuna::Texto},
+           {u"DataEnvio"_s, u"Enviada em"_s, FormatoColuna::Data},
+           {u"Nome"_s, u"De"_s},
+           {u"DataReceb"_s, u"Recebida em"_s, FormatoColuna::Data},
+           {u"Assunto"_s, u"Assunto"_s}});
+    caixa(u"2"_s, TabSheet2, DBGrid2, m_modeloEnv, DBMemo2, qryCorreioEnv,
+          {{u"DataEnvio"_s, u"Enviada em"_s, FormatoColuna::Data},
+           {u"Nome"_s, u"Para"_s},
+           {u"DataReceb"_s, u"Recebida em"_s, FormatoColuna::Data},
+           {u"Assunto"_s, u"Assunto"_s}});
 
     PageControl1->addTab(TabSheet1, u"Caixa de &Entrada"_s);
     PageControl1->addTab(TabSheet2, u"Caixa de &Saída"_s);
@@ -244,6 +240,9 @@ void TFmCorreio::ChecaEstado()
 
 void TFmCorreio::PageControl1Change(int)
 {
+    // A page hidden until now had no width to share among its columns.
+    CorrigirLarguraGridEnv();
+    CorrigirLarguraGridRec();
     ChecaEstado();
 }
 

@@ -8,6 +8,7 @@
 #include "ui/icones.h"
 #include "ui/ocupado.h"
 #include "users/correio/correio.h"
+#include "users/usuarios/usuarios.h"
 
 #include <QDateEdit>
 #include <QFormLayout>
@@ -106,17 +107,13 @@ void TFmMail::FormActivate()
 {
     CheckListBox1->clear();
     try {
-        store::Table usuarios(m_db, u"Usuario"_s);
-        usuarios.setIndexName(u"indNomeUsu"_s);
-        usuarios.setFilter(u"Nome <> ''"_s);
-        for (usuarios.open(); !usuarios.eof(); usuarios.next()) {
-            const QString nome = usuarios.asString(u"Nome"_s);
+        for (const auto &[seq, nome] : UsuariosPorNome(m_db)) {
             if (nome == Sessao->NomeUsuario)
                 continue;
             auto *item = new QListWidgetItem(nome, CheckListBox1);
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(Qt::Unchecked);
-            item->setData(Qt::UserRole, usuarios.asInteger(u"SeqUsuario"_s));
+            item->setData(Qt::UserRole, seq);
         }
     } catch (const StoreError &e) {
         dialogos().erro(e.message());

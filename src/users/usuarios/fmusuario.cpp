@@ -16,6 +16,7 @@
 #include "ui/vinculo.h"
 #include "users/usuarios/fmdelusu.h"
 #include "users/usuarios/rlusu.h"
+#include "users/usuarios/usuarios.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -73,57 +74,6 @@ QLineEdit *campo(QWidget *pai, const QString &nome)
 
 } // namespace
 
-const QList<DireitoUsuario> &DireitosDoUsuario()
-{
-    static const QList<DireitoUsuario> d = {
-        {"Adicionar", "Adicionar registros", &TSessao::Adicionar},
-        {"Editar", "Alterar registros", &TSessao::Editar},
-        {"Apagar", "Remover registros", &TSessao::Apagar},
-        {"Imprimir", "Imprimir relatórios", &TSessao::Imprimir},
-        {"OutrosProcessos", "Ver processos de outros advogados", &TSessao::OutrosProcessos},
-        {"OutrasAgendas", "Ver e alterar agendas de outros usuários", &TSessao::OutrasAgendas},
-        {"OutrosHonorarios", "Ver honorários de outros advogados", &TSessao::OutrosHonorarios},
-        {"OutrasAreas", "Trabalhar com processos de outras áreas", &TSessao::OutrasAreas},
-        {"TelaProcAnd", "Processos e andamentos", &TSessao::TelaProcAnd},
-        {"TelaPessoa", "Clientes", &TSessao::TelaPessoa},
-        {"TelaContaCor", "Conta corrente", &TSessao::TelaContaCor},
-        {"TelaHonor", "Honorários", &TSessao::TelaHonor},
-        {"TelaIndice", "Índices financeiros", &TSessao::TelaIndice},
-        {"TelaPContra", "Partes contrárias", &TSessao::TelaPContra},
-        {"TelaAdvContra", "Advogados da parte contrária", &TSessao::TelaAdvContra},
-        {"TelaNatAsRitPro", "Naturezas, assuntos, ritos, procedimentos e áreas", &TSessao::TelaNatAsRitPro},
-        {"TelaForVar", "Fóruns e varas", &TSessao::TelaForVar},
-        {"TelaUsu", "Usuários", &TSessao::TelaUsu},
-        {"TelaConfig", "Configuração do sistema", &TSessao::TelaConfig},
-    };
-    return d;
-}
-
-void CarregaDireitos(store::Database &db, const Table &u, TSessao &s)
-{
-    s.UsuarioAtual = u.asInteger(u"SeqUsuario"_s);
-    s.NomeUsuario = u.asString(u"Nome"_s);
-    s.Supervisor = u.asBoolean(u"Supervisor"_s);
-    s.Auditoria = u.asBoolean(u"Auditoria"_s);
-    for (const DireitoUsuario &d : DireitosDoUsuario())
-        s.*d.sessao = u.asBoolean(QString::fromLatin1(d.campo));
-    // A user without an area, or with the blank one, works with every area.
-    s.OutrasAreas = true;
-    s.DescricaoArea.clear();
-    s.AreaUsuario = s.BrancoArea;
-    if (!u.isNull(u"SeqArea"_s)) {
-        const double area = u.asFloat(u"SeqArea"_s);
-        Table areas(db, u"Area"_s);
-        areas.open();
-        if (areas.findKey({area})) {
-            s.DescricaoArea = areas.asString(u"Descricao"_s);
-            s.AreaUsuario = area;
-            if (area != s.BrancoArea)
-                s.OutrasAreas = u.asBoolean(u"OutrasAreas"_s);
-        }
-    }
-}
-
 // ---- building ------------------------------------------------------------------
 
 TFmUsuario::TFmUsuario(store::Database &db, QWidget *parent)
@@ -173,93 +123,65 @@ TFmUsuario::TFmUsuario(store::Database &db, QWidget *parent)
 
 TFmUsuario::~TFmUsuario() = default;
 
+QLineEdit *TFmUsuario::ligado(QWidget *pai, const QString &nome, const QString &coluna)
+{
+    auto *e = campo(pai, nome);
+    vinculo().liga(e, coluna);
+    LarguraPorConteudo(e);
+    return e;
+}
+
 QWidget *TFmUsuario::montaDados()
 {
     auto *p = new QWidget(this);
     auto *form = new QFormLayout;
     form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
+    // One line of the form: its first field, then captioned fields.
+    auto linha = [&](const QString &rotulo, QWidget *primeiro, const QList<std::pair<QString, QWidget *>> &outros) {
+        auto *h = new QHBoxLayout;
+        h->addWidget(primeiro);
+        for (const auto &[texto, w] : outros) {
+            if (!texto.isEmpty()) {
+                h->addSpacing(12);
+                h->addWidget(new QLabel(texto, p));
+            }
+            h->addWidget(w);
+        }
+        h->addStretch();
+        form->addRow(rotulo, h);
+    };
 
     DBLookupComboBox1 = new QComboBox(p);
     DBLookupComboBox1->setObjectName(u"DBLookupComboBox1"_s);
     DBLookupComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     DBLookupComboBox1->setMinimumContentsLength(30);
-    DBEdit1 = campo(p, u"DBEdit1"_s);
-    vinculo().liga(DBEdit1, u"Nome"_s);
-    LarguraPorConteudo(DBEdit1);
-    auto *nome = new QHBoxLayout;
-    nome->addWidget(DBLookupComboBox1);
-    nome->addWidget(DBEdit1);
-    nome->addStretch();
-    form->addRow(u"&Nome:"_s, nome);
+    DBEdit1 = ligado(p, u"DBEdit1"_s, u"Nome"_s);
+    linha(u"Nome:"_s, DBLookupComboBox1, {{QString(), DBEdit1}});
     connect(DBLookupComboBox1, &QComboBox::activated, this, &TFmUsuario::DBLookupComboBox1Click);
 
-    DBEdit2 = campo(p, u"DBEdit2"_s);
-    vinculo().liga(DBEdit2, u"Cargo"_s);
-    LarguraPorConteudo(DBEdit2);
+    DBEdit2 = ligado(p, u"DBEdit2"_s, u"Cargo"_s);
     form->addRow(u"Cargo:"_s, DBEdit2);
-
-    DBEdit3 = campo(p, u"DBEdit3"_s);
-    vinculo().liga(DBEdit3, u"OAB"_s);
-    LarguraPorConteudo(DBEdit3);
+    DBEdit3 = ligado(p, u"DBEdit3"_s, u"OAB"_s);
     edtCic = campo(p, u"edtCic"_s);
     vinculo().ligaMascara(edtCic, u"CPF"_s, kMascaraCPF);
     LarguraPorConteudo(edtCic, 14);
-    auto *documentos = new QHBoxLayout;
-    documentos->addWidget(DBEdit3);
-    documentos->addSpacing(12);
-    documentos->addWidget(new QLabel(u"CPF:"_s, p));
-    documentos->addWidget(edtCic);
-    documentos->addStretch();
-    form->addRow(u"OAB:"_s, documentos);
-
-    DBEdit5 = campo(p, u"DBEdit5"_s);
-    vinculo().liga(DBEdit5, u"Endereco"_s);
-    LarguraPorConteudo(DBEdit5);
+    linha(u"OAB:"_s, DBEdit3, {{u"CPF:"_s, edtCic}});
+    DBEdit5 = ligado(p, u"DBEdit5"_s, u"Endereco"_s);
     form->addRow(u"Endereço:"_s, DBEdit5);
 
-    DBEdit6 = campo(p, u"DBEdit6"_s);
-    vinculo().liga(DBEdit6, u"Cidade"_s);
-    LarguraPorConteudo(DBEdit6);
+    DBEdit6 = ligado(p, u"DBEdit6"_s, u"Cidade"_s);
     lucUF = new QComboBox(p);
     lucUF->setObjectName(u"lucUF"_s);
     lucUF->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     vinculo().ligaLookup(lucUF, u"UF"_s, u"UF"_s, u"UF"_s, u"UF"_s);
     pnlUF = new QLabel(p);
     pnlUF->setObjectName(u"pnlUF"_s);
-    DBEdit7 = campo(p, u"DBEdit7"_s);
-    vinculo().liga(DBEdit7, u"CEP"_s);
-    LarguraPorConteudo(DBEdit7);
-    auto *cidade = new QHBoxLayout;
-    cidade->addWidget(DBEdit6);
-    cidade->addSpacing(12);
-    cidade->addWidget(new QLabel(u"UF:"_s, p));
-    cidade->addWidget(lucUF);
-    cidade->addWidget(pnlUF);
-    cidade->addSpacing(12);
-    cidade->addWidget(new QLabel(u"CEP:"_s, p));
-    cidade->addWidget(DBEdit7);
-    cidade->addStretch();
-    form->addRow(u"Cidade:"_s, cidade);
-
-    DBEdit8 = campo(p, u"DBEdit8"_s);
-    vinculo().liga(DBEdit8, u"DDD"_s);
-    LarguraPorConteudo(DBEdit8);
-    DBEdit9 = campo(p, u"DBEdit9"_s);
-    vinculo().liga(DBEdit9, u"Fone"_s);
-    LarguraPorConteudo(DBEdit9);
-    DBEdit10 = campo(p, u"DBEdit10"_s);
-    vinculo().liga(DBEdit10, u"Fax"_s);
-    LarguraPorConteudo(DBEdit10);
-    auto *fones = new QHBoxLayout;
-    fones->addWidget(DBEdit8);
-    fones->addSpacing(12);
-    fones->addWidget(new QLabel(u"Fone:"_s, p));
-    fones->addWidget(DBEdit9);
-    fones->addSpacing(12);
-    fones->addWidget(new QLabel(u"Fax:"_s, p));
-    fones->addWidget(DBEdit10);
-    fones->addStretch();
-    form->addRow(u"DDD:"_s, fones);
+    DBEdit7 = ligado(p, u"DBEdit7"_s, u"CEP"_s);
+    linha(u"Cidade:"_s, DBEdit6, {{u"UF:"_s, lucUF}, {QString(), pnlUF}, {u"CEP:"_s, DBEdit7}});
+    DBEdit8 = ligado(p, u"DBEdit8"_s, u"DDD"_s);
+    DBEdit9 = ligado(p, u"DBEdit9"_s, u"Fone"_s);
+    DBEdit10 = ligado(p, u"DBEdit10"_s, u"Fax"_s);
+    linha(u"DDD:"_s, DBEdit8, {{u"Fone:"_s, DBEdit9}, {u"Fax:"_s, DBEdit10}});
 
     cmbArea = new QComboBox(p);
     cmbArea->setObjectName(u"cmbArea"_s);
@@ -274,12 +196,7 @@ QWidget *TFmUsuario::montaDados()
     btnArea->setToolTip(u"Cadastrar nova Área"_s);
     DefineGlifo(btnArea, u"ADD2"_s);
     connect(btnArea, &QToolButton::clicked, this, &TFmUsuario::btnAreaClick);
-    auto *area = new QHBoxLayout;
-    area->addWidget(cmbArea);
-    area->addWidget(pnlArea);
-    area->addWidget(btnArea);
-    area->addStretch();
-    form->addRow(u"Área:"_s, area);
+    linha(u"Área:"_s, cmbArea, {{QString(), pnlArea}, {QString(), btnArea}});
 
     // The password, the rate and the two yes/no rights side by side.
     grpSenha = new QGroupBox(u"Senha"_s, p);
@@ -387,11 +304,8 @@ void TFmUsuario::listaMudou()
     DBLookupComboBox1->clear();
     if (!Table1.isActive())
         return;
-    Table lista(m_db, u"Usuario"_s);
-    lista.setIndexName(u"indNomeUsu"_s);
-    lista.setFilter(u"Nome <> ''"_s);
-    for (lista.open(); !lista.eof(); lista.next())
-        DBLookupComboBox1->addItem(lista.asString(u"Nome"_s), lista.value(u"SeqUsuario"_s));
+    for (const auto &[seq, nome] : UsuariosPorNome(m_db))
+        DBLookupComboBox1->addItem(nome, seq);
 }
 
 void TFmUsuario::DBLookupComboBox1Click(int indice)
@@ -519,6 +433,8 @@ void TFmUsuario::depoisDeEditar()
 {
     DBEdit4->clear();
     edtConfirmaSenha->clear();
+    // Left blank, a changed user keeps his password; a new one must get one.
+    DBEdit4->setPlaceholderText(acaoLog() == AcaoLog::Adicionou ? QString() : u"sem alteração"_s);
     if (acaoLog() == AcaoLog::Adicionou) {
         PageControl1->setCurrentIndex(0);
         rdbSuperNao->setChecked(true);
@@ -750,17 +666,17 @@ void TFmUsuario::SBExcluirClick()
 
 // ---- the user's diary and fees ---------------------------------------------------
 
-void TFmUsuario::btnAgendaClick()
+// The other library's screen opens on the selected user; its re-entry flag
+// stays cleared while it is open.
+void TFmUsuario::abreDoUsuario(const QString &tela, bool TSessao::*liberada)
 {
-    if (!btnAgenda->isEnabled())
-        return;
     const int seq = Table1.asInteger(u"SeqUsuario"_s);
-    Sessao->AgendaLiberada = false;
+    Sessao->*liberada = false;
     Sessao->AnotacaoAtual = -1;
     Sessao->ProcessoAtual = -1;
     {
-        AoSair libera([] { Sessao->AgendaLiberada = true; });
-        AbreTela(u"TFmAgenda"_s, this, [seq](QDialog &d) {
+        AoSair libera([liberada] { Sessao->*liberada = true; });
+        AbreTela(tela, this, [seq](QDialog &d) {
             d.setProperty("pagina", 0);
             d.setProperty("usuario", seq);
         });
@@ -769,19 +685,16 @@ void TFmUsuario::btnAgendaClick()
     ChecaBotoes();
 }
 
+void TFmUsuario::btnAgendaClick()
+{
+    if (btnAgenda->isEnabled())
+        abreDoUsuario(u"TFmAgenda"_s, &TSessao::AgendaLiberada);
+}
+
 void TFmUsuario::btnHonorarioClick()
 {
-    if (!btnHonorario->isEnabled())
-        return;
-    const int seq = Table1.asInteger(u"SeqUsuario"_s);
-    Sessao->HonorariosLiberados = false;
-    Sessao->ProcessoAtual = -1;
-    {
-        AoSair libera([] { Sessao->HonorariosLiberados = true; });
-        AbreTela(u"TFmHonorario"_s, this, [seq](QDialog &d) { d.setProperty("usuario", seq); });
-    }
-    mmoDica->aplicaSessao();
-    ChecaBotoes();
+    if (btnHonorario->isEnabled())
+        abreDoUsuario(u"TFmHonorario"_s, &TSessao::HonorariosLiberados);
 }
 
 // ---- printing --------------------------------------------------------------------

@@ -28,19 +28,6 @@ namespace tvx {
 
 struct TSessao;
 
-// The rights of Usuario, each with its tick box's text, in the order of the
-// screen's pages (operations and visibility first, then the screens).
-struct DireitoUsuario {
-    const char *campo;
-    const char *texto;
-    bool TSessao::*sessao;
-};
-const QList<DireitoUsuario> &DireitosDoUsuario();
-
-// Loads the rights and the area of a Usuario row into the session, as the
-// login does; the row's own name too.
-void CarregaDireitos(store::Database &db, const store::Table &usuario, TSessao &sessao);
-
 class TFmUsuario : public TelaRegistro {
     Q_OBJECT
 public:
@@ -106,10 +93,12 @@ protected:
 
 private:
     QWidget *montaDados();
+    QLineEdit *ligado(QWidget *pai, const QString &nome, const QString &coluna);
     QWidget *montaDireitos(int de, int ate, const QString &titulo);
     void tblNewRecord(store::Table &t);
     void habilitaGrupos(bool editando);
     void ChecaBotoes();
+    void abreDoUsuario(const QString &tela, bool TSessao::*liberada);
     bool ehProprio() const;
     bool leHonorarios();
     bool gravaSenha();
