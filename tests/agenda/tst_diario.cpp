@@ -11,6 +11,7 @@
 #include "agenda/diario/fmedtpauta.h"
 #include "escritoriodiario.h"
 #include "ui/abretela.h"
+#include "ui/aosair.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -97,6 +98,7 @@ private slots:
     void removeAudienciaDaPauta();
     void atalhoDoDia();
     void mostraAnotacao();
+    void abreProcesso();
     void outraAgendaSoComDireito();
 
 private:
@@ -612,6 +614,64 @@ void TstDiario::mostraAnotacao()
         QVERIFY(!MostraAnotacao(nullptr, 6, perdida));
         QCOMPARE(e->dialogos.textos(), QStringList{QStringLiteral("Registro não encontrado.")});
     }
+}
+
+// The process screen is reached by name: its buttons wait until it is
+// registered, and it opens on the row's annotation (and, from the Pauta, its
+// process) with neither the process screen nor this diary open to a second
+// opening meanwhile.
+void TstDiario::abreProcesso()
+{
+    const QString tela = QStringLiteral("TFrmProcAnd");
+    AoSair desfaz([tela] { RegistraTela(tela, {}); });
+    RegistraTela(tela, {});
+    const double proc = e->processo(QStringLiteral("0010-24"), true, {QStringLiteral("Lia")});
+    const int seq = e->anota({.tipo = TipoAudiencia, .usuario = e->ana, .data = QDate(2024, 5, 15), .processo = proc});
+    Dados->Tbl2ProcAux->open();
+    Sessao->TelaProcAnd = true;
+    auto fm = abreAgenda(*e, TFmAgenda::PaginaPauta, QDate(2024, 5, 15));
+    QVERIFY(!fm->btnProcesso->isEnabled());
+    QVERIFY(!fm->btnAndamento->isEnabled());
+
+    RegistraTela(tela, [](QWidget *) { return std::make_unique<QDialog>(); });
+    fm->ChecaEstado();
+    QVERIFY(fm->btnProcesso->isEnabled());
+    QVERIFY(fm->btnAndamento->isEnabled());
+
+    struct Visto {
+        bool andamentos = false, processosLiberados = true, agendaLiberada = true;
+        double processo = 0;
+        int anotacao = 0;
+    } visto;
+    auto anota = [&](QDialog &) {
+        visto = {Sessao->AbrirEmAndamentos, Sessao->ProcessosLiberados, Sessao->AgendaLiberada, Sessao->ProcessoAtual,
+                 Sessao->AnotacaoAtual};
+        return int(QDialog::Rejected);
+    };
+    e->dialogos.respondeTela(anota);
+    fm->btnAndamentoClick();
+    QVERIFY(visto.andamentos);
+    QVERIFY(!visto.processosLiberados);
+    QVERIFY(!visto.agendaLiberada);
+    QCOMPARE(visto.processo, proc);
+    QCOMPARE(visto.anotacao, seq);
+    QVERIFY(Sessao->ProcessosLiberados);
+    QVERIFY(Sessao->AgendaLiberada);
+    QVERIFY(fm->btnProcesso->isEnabled());
+
+    // From the personal diary the process is not handed over.
+    fm->PageControl1->setCurrentIndex(TFmAgenda::PaginaPessoal);
+    e->dialogos.respondeTela(anota);
+    fm->btnProcessoClick();
+    QVERIFY(!visto.andamentos);
+    QCOMPARE(visto.processo, -1.0);
+    QCOMPARE(visto.anotacao, seq);
+
+    // Opened from a screen that holds the diary already, it stays held.
+    Sessao->AgendaLiberada = false;
+    e->dialogos.respondeTela(anota);
+    fm->btnProcessoClick();
+    QVERIFY(!Sessao->AgendaLiberada);
 }
 
 void TstDiario::outraAgendaSoComDireito()

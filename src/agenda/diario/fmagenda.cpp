@@ -15,6 +15,7 @@
 #include "data/sessao.h"
 #include "store/errors.h"
 #include "ui/abretela.h"
+#include "ui/aosair.h"
 #include "ui/ajudantes/atalhos.h"
 #include "ui/dialogos.h"
 #include "ui/formato.h"
@@ -1140,8 +1141,19 @@ void TFmAgenda::abreProcesso(bool andamentos)
         if (pagina() == PaginaPauta && lista.asFloat(QStringLiteral("SeqProcesso")) > 0)
             Sessao->ProcessoAtual = lista.asFloat(QStringLiteral("SeqProcesso"));
     }
-    AbreTela(QStringLiteral("TFrmProcAnd"), this);
-    Sessao->ProcessosLiberados = true;
+    {
+        // This diary is open: whoever opened it, the process screen must not
+        // open a second one in the chain.
+        const bool agendaLiberada = Sessao->AgendaLiberada;
+        Sessao->AgendaLiberada = false;
+        AoSair libera([agendaLiberada] {
+            Sessao->ProcessosLiberados = true;
+            Sessao->AgendaLiberada = agendaLiberada;
+        });
+        AbreTela(QStringLiteral("TFrmProcAnd"), this);
+    }
+    if (mmoDica)
+        mmoDica->aplicaSessao();
     cmbUsuarioClick(cmbUsuario->findData(UsuarioAgenda));
     ChecaEstado();
 }

@@ -39,7 +39,7 @@ TFmEdtPauta::TFmEdtPauta(store::Database &db, QWidget *parent) : DialogoAnotacao
     form->addRow(QStringLiteral("Data:"), linhaDataHora());
 
     auto *meio = new QHBoxLayout;
-    meio->addWidget(DBRadioGroup1);
+    meio->addWidget(DBRadioGroup1, 0, Qt::AlignTop);
     meio->addWidget(DBMemo1, 1);
 
     auto *raiz = new QVBoxLayout(this);
