@@ -9,6 +9,7 @@
 #include "agenda/diario/fmagenda.h"
 #include "agenda/diario/fmedtagenda.h"
 #include "agenda/diario/fmedtpauta.h"
+#include "data/mensagens.h"
 #include "escritoriodiario.h"
 #include "ui/abretela.h"
 #include "ui/aosair.h"
@@ -96,6 +97,7 @@ private slots:
     void removeNotaPessoal();
     void removeAudienciaDaPauta_data();
     void removeAudienciaDaPauta();
+    void outraEstacao();
     void atalhoDoDia();
     void mostraAnotacao();
     void abreProcesso();
@@ -546,6 +548,46 @@ void TstDiario::removeAudienciaDaPauta()
 
 // ---- shortcuts and entry points ---------------------------------------------------------------------
 
+// Another workstation: a row it holds is neither changed nor removed here,
+// and a user it removed while the dialog was open gets nothing written.
+void TstDiario::outraEstacao()
+{
+    const QDate dia(2024, 5, 15);
+    const int seq = e->anota({.tipo = TipoPessoal, .usuario = e->ana, .data = dia});
+    auto fm = abreAgenda(*e, TFmAgenda::PaginaPessoal, dia);
+    auto outra = e->base.outraEstacao();
+    {
+        Table presa(*outra, QStringLiteral("Agenda"));
+        presa.open();
+        QVERIFY(presa.gotoKey({seq}));
+        presa.edit();
+        fm->SBAlterarClick();
+        e->dialogos.responde(Resposta::Sim);
+        fm->SBExcluirClick();
+        QCOMPARE(e->dialogos.textos(), (QStringList{msg::EmUso, QStringLiteral("Confirma remoção do registro?"), msg::EmUso}));
+        QCOMPARE(e->campo(seq, QStringLiteral("Tipo")).toInt(), int(TipoPessoal));
+        QVERIFY(e->marcado(e->ana, dia));
+        presa.cancel();
+    }
+
+    Sessao->OutrasAgendas = true;
+    TFmAgenda doBruno(*e->db);
+    doBruno.defineAbertura(TFmAgenda::PaginaPessoal, dia, e->bruno);
+    doBruno.FormActivate();
+    e->dialogos.limpa();
+    e->dialogos.respondeTela([&](QDialog &t) {
+        auto &d = dynamic_cast<TFmEdtAgenda &>(t);
+        d.DBMemo1->setPlainText(QStringLiteral("Audiência no fórum"));
+        outra->exec(QStringLiteral("DELETE FROM Usuario WHERE SeqUsuario = %1").arg(e->bruno));
+        d.BitBtn1Click();
+        return d.result();
+    });
+    doBruno.SBNovoClick();
+    QCOMPARE(e->dialogos.textos().last(), QStringLiteral("Usuário removido do sistema. \rEste registro não será salvo."));
+    QCOMPARE(e->conta(QStringLiteral("SELECT COUNT(*) FROM Agenda")), 1);
+    QVERIFY(!e->marcado(e->bruno, dia));
+}
+
 void TstDiario::atalhoDoDia()
 {
     const QDate dia(2024, 5, 15);
@@ -623,7 +665,10 @@ void TstDiario::mostraAnotacao()
 void TstDiario::abreProcesso()
 {
     const QString tela = QStringLiteral("TFrmProcAnd");
-    AoSair desfaz([tela] { RegistraTela(tela, {}); });
+    AoSair desfaz([tela] {
+        RegistraTela(tela, {});
+        Sessao->AgendaLiberada = Sessao->ProcessosLiberados = true;
+    });
     RegistraTela(tela, {});
     const double proc = e->processo(QStringLiteral("0010-24"), true, {QStringLiteral("Lia")});
     const int seq = e->anota({.tipo = TipoAudiencia, .usuario = e->ana, .data = QDate(2024, 5, 15), .processo = proc});

@@ -2,12 +2,14 @@
 // personal diary read from their page models, the period check of the
 // filter dialogs, selections by key (a user whose name has a quote), the
 // launcher from the calendar's print button, and the .ics file read back.
+#include "agenda/diario/entradas.h"
 #include "agenda/diario/icalendario.h"
 #include "agenda/relatorios/fmrlfperagenda.h"
 #include "agenda/relatorios/fmrloptagenda.h"
 #include "agenda/relatorios/rlagenda.h"
 #include "escritoriodiario.h"
 #include "reports/frame/grupoopcoes.h"
+#include "ui/abretela.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -116,6 +118,7 @@ private slots:
     void periodo();
     void lancadorImprimeCopias();
     void semPautas();
+    void lancadorPorNome();
     void icalendario();
     void dobraSemPartirCaracteres();
 
@@ -306,6 +309,46 @@ void TstRelAgenda::semPautas()
     opt.btnOkClick();
     QCOMPARE(e->dialogos.textos(), (QStringList{QStringLiteral("tvx::TfrmRlFPerAgenda"),
                                                 QStringLiteral("Não há Pautas dentro das condições especificadas.")}));
+}
+
+// Another library's launcher (the general reports menu) reaches the diary
+// reports by name, with the report, copies, destination and a period of
+// today preset.
+void TstRelAgenda::lancadorPorNome()
+{
+    RegistraTelasDiario();
+    ImpressoraDeTeste impressora;
+    instalaImpressora(&impressora);
+    int relatorio = -1;
+    QString inicio, fim;
+    e->dialogos.respondeTela([&](QDialog &d) {
+        auto &opt = dynamic_cast<TFrmRlOptAgenda &>(d);
+        relatorio = opt.rgpAgenda->itemIndex();
+        opt.btnOkClick();
+        return opt.result();
+    });
+    e->dialogos.respondeTela([&](QDialog &d) {
+        auto &f = dynamic_cast<TfrmRlFPerUsu &>(d);
+        inicio = f.edtDataIni->text();
+        fim = f.edtDataFim->text();
+        f.btnOkClick();
+        return f.result();
+    });
+    AbreTela(QStringLiteral("TFrmRlOptAgenda"), nullptr, [](QDialog &d) {
+        d.setProperty("relatorio", 0);
+        d.setProperty("copias", 2);
+        d.setProperty("destino", 1);
+        d.setProperty("periodoHoje", true);
+    });
+    instalaImpressora(nullptr);
+    QCOMPARE(relatorio, 0);
+    QCOMPARE(inicio, QStringLiteral("15/05/2024"));
+    QCOMPARE(fim, QStringLiteral("15/05/2024"));
+    QCOMPARE(CodigoRelatorio, kCodigoRelPessoal);
+    QCOMPARE(impressora.impressos.size(), 1);
+    QCOMPARE(impressora.impressos.at(0).copies, 2);
+    QCOMPARE(textosNomeados(impressora.impressos.at(0), QStringLiteral("qrdObsPessoal")),
+             (QStringList{QStringLiteral("Audiência de conciliação"), QStringLiteral("Almoço")}));
 }
 
 void TstRelAgenda::icalendario()

@@ -2,6 +2,7 @@
 
 #include "agenda/diario/anotacao.h"
 #include "agenda/diario/fmagenda.h"
+#include "agenda/relatorios/fmrloptagenda.h"
 #include "data/dados.h"
 #include "data/mensagens.h"
 #include "data/sessao.h"
@@ -37,6 +38,11 @@ void RegistraTelasDiario()
         if (!Dados)
             return nullptr;
         return std::make_unique<TFmAgenda>(Dados->db(), dono);
+    });
+    RegistraTela(QStringLiteral("TFrmRlOptAgenda"), [](QWidget *dono) -> std::unique_ptr<QDialog> {
+        if (!Dados)
+            return nullptr;
+        return std::make_unique<TFrmRlOptAgenda>(Dados->db(), dono);
     });
     for (int tipo : {6, 7})
         RegistraAtalho(tipo, [](QWidget *dono, int t, double id) { MostraAnotacao(dono, t, int(id)); });

@@ -27,8 +27,10 @@ class QWidget;
 
 namespace tvx {
 
-// Registers "TFmAgenda" and the shortcut kinds 6 (a day of the user's diary)
-// and 7 (a day of the Pauta), both served by MostraAnotacao.
+// Registers "TFmAgenda", the diary reports' launcher "TFrmRlOptAgenda" (its
+// presets: agenda/relatorios/fmrloptagenda.h) and the shortcut kinds 6 (a
+// day of the user's diary) and 7 (a day of the Pauta), both served by
+// MostraAnotacao.
 void RegistraTelasDiario();
 
 // The main menu's entries: "Agenda Pessoal..." and "Pauta do Escritório...",

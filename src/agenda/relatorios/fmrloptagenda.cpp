@@ -9,9 +9,11 @@
 #include "ui/dialogos.h"
 #include "ui/ocupado.h"
 
+#include "data/relogio.h"
+
+#include <QDynamicPropertyChangeEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -54,6 +56,23 @@ TFrmRlOptAgenda::TFrmRlOptAgenda(store::Database &db, QWidget *parent) : QDialog
 
 TFrmRlOptAgenda::~TFrmRlOptAgenda() = default;
 
+bool TFrmRlOptAgenda::event(QEvent *e)
+{
+    if (e->type() == QEvent::DynamicPropertyChange) {
+        const QByteArray nome = static_cast<QDynamicPropertyChangeEvent *>(e)->propertyName();
+        const QVariant valor = property(nome.constData());
+        if (nome == "relatorio")
+            rgpAgenda->setItemIndex(valor.toInt() == 1 ? 1 : 0);
+        else if (nome == "copias")
+            speCopias->setValue(valor.toInt());
+        else if (nome == "destino")
+            rgpDestino->setItemIndex(valor.toInt());
+        else if (nome == "periodoHoje")
+            PeriodoHoje = valor.toBool();
+    }
+    return QDialog::event(e);
+}
+
 template <typename Relatorio> bool TFrmRlOptAgenda::produz(const SelecaoAgenda &s, const QString &semLinhas)
 {
     std::unique_ptr<Relatorio> rel;
@@ -77,6 +96,8 @@ void TFrmRlOptAgenda::btnOkClick()
         if (rgpAgenda->itemIndex() == 1) {
             CodigoRelatorio = kCodigoRelPauta;
             TfrmRlFPerAgenda filtro(m_db, this);
+            if (PeriodoHoje)
+                filtro.definePeriodo(Relogio::hoje(), Relogio::hoje());
             filtro.FormActivate();
             if (dialogos().abreTela(filtro) != QDialog::Accepted)
                 return;
@@ -84,6 +105,8 @@ void TFrmRlOptAgenda::btnOkClick()
         } else {
             CodigoRelatorio = kCodigoRelPessoal;
             TfrmRlFPerUsu filtro(m_db, this);
+            if (PeriodoHoje)
+                filtro.definePeriodo(Relogio::hoje(), Relogio::hoje());
             filtro.FormActivate();
             if (dialogos().abreTela(filtro) != QDialog::Accepted)
                 return;
