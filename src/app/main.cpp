@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 #include <QMenu>
 #include <QTextStream>
 
@@ -80,6 +81,11 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Tarvex"));
     QCoreApplication::setApplicationName(QStringLiteral("Tarvex"));
+    // The installed menu entry and icon (resources/tarvex.desktop); the bundled
+    // icon when the program runs from the build tree.
+    QGuiApplication::setDesktopFileName(QStringLiteral("tarvex"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tarvex"), QIcon(QStringLiteral(":/tarvex.svg"))));
+
     tvx::IniciaRegistro();
     tvx::TraducaoQt traducao;
 
