@@ -4,6 +4,7 @@
 #include "store/ddl.h"
 #include "store/locks.h"
 #include "store/log.h"
+#include "store/openfailure.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -204,14 +205,8 @@ void Database::open(const ConnectionInfo &info)
             db.setPassword(password);
         db.setConnectOptions(connectOptions(info));
     } else if (info.path != QLatin1String(":memory:")) {
-        const QFileInfo file(info.path);
-        const QDir dir = file.absoluteDir();
-        if (!dir.exists())
-            throw StoreError(Condition::ConnectionFailed,
-                             QStringLiteral("O diretório do banco de dados não existe: %1").arg(dir.path()));
-        if (!file.exists() && !QFileInfo(dir.path()).isWritable())
-            throw StoreError(Condition::ConnectionFailed,
-                             QStringLiteral("Sem permissão para criar o banco de dados em %1").arg(dir.path()));
+        if (const QString problem = sqliteFileProblem(info.path); !problem.isEmpty())
+            throw StoreError(Condition::ConnectionFailed, problem);
         db.setDatabaseName(info.path);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyTimeoutMs));
     } else {
@@ -222,8 +217,7 @@ void Database::open(const ConnectionInfo &info)
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_connectionName);
         m_connectionName.clear();
-        throw StoreError(Condition::ConnectionFailed,
-                         QStringLiteral("Não foi possível abrir o banco de dados %1.").arg(info.displayUrl()), detail);
+        throw StoreError(Condition::ConnectionFailed, openFailureMessage(info, detail), detail);
     }
     if (!pg) {
         QVariant handle = db.driver()->handle();
@@ -238,8 +232,7 @@ void Database::open(const ConnectionInfo &info)
             exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
         } catch (const StoreError &e) {
             close();
-            throw StoreError(Condition::ConnectionFailed,
-                             QStringLiteral("Não foi possível usar o banco de dados %1.").arg(info.displayUrl()), e.detail());
+            throw StoreError(Condition::ConnectionFailed, openFailureMessage(info, e.detail()), e.detail());
         }
     } else {
         exec(QStringLiteral("SET client_min_messages = warning"));
@@ -476,6 +469,8 @@ StoreError Database::classify(const QSqlError &error, const QString &context) co
             return StoreError(Condition::DiskFull, QStringLiteral("Espaço em disco insuficiente."), detail);
         if (native == QLatin1String("23502"))
             return StoreError(Condition::Other, QStringLiteral("Um campo obrigatório não foi preenchido."), detail);
+        if (native == QLatin1String("42501"))
+            return StoreError(Condition::Other, noPermissionMessage(m_info), detail);
         if (native == QLatin1String("22001"))
             return StoreError(Condition::Other, QStringLiteral("Texto maior do que o campo permite."), detail);
         // Lock waits that ran out, deadlocks between two saves, serialization.
