@@ -49,6 +49,11 @@ QString postgresReason(const ConnectionInfo &info, const QString &text)
                               "endereço e a porta estão certos e se a rede desta estação chega até ele.")
             .arg(host)
             .arg(info.port);
+    // Something answers at that address, but it is not PostgreSQL.
+    if (has("invalid response to SSL negotiation") || has("expected authentication request from server"))
+        return QStringLiteral("O que responde em %1:%2 não é um servidor PostgreSQL: confira o endereço e a porta.")
+            .arg(host)
+            .arg(info.port);
     if (has("no password supplied"))
         return QStringLiteral("O servidor pede uma senha para o usuário %1 e esta estação não tem nenhuma: ponha "
                               "a senha no arquivo ~/.pgpass (uma linha servidor:porta:banco:usuario:senha).")
