@@ -71,6 +71,18 @@ tabelas=$(estacao psql "$url" -XAtc "SELECT count(*) FROM pg_tables WHERE schema
 ((${tabelas:-0} > 10)) || falha "tabelas do papel no banco: '$tabelas'"
 estacao psql "$url" -XAtc 'SELECT versao FROM tvx_schema' >/dev/null 2>&1 || falha "sem tvx_schema"
 
+# ---- a second workstation set up as the README says: the address in its own
+# ~/.config/Tarvex/Tarvex.conf, no --banco; it opens the tables the first made ----
+casa2=$tmp/casa2
+mkdir -p "$casa2/.config/Tarvex"
+printf '%s\n' "$linha" >"$casa2/.pgpass"
+chmod 600 "$casa2/.pgpass"
+printf '[banco]\nurl=%s\n' "$url" >"$casa2/.config/Tarvex/Tarvex.conf"
+env -u PGPASSWORD -u PGPASSFILE -u PGSERVICEFILE -u TARVEX_BANCO HOME="$casa2" XDG_CONFIG_HOME="$casa2/.config" \
+  XDG_DATA_HOME="$casa2/.local/share" "$tarvex" --criar 2>"$tmp/erro" ||
+  falha "segunda estação: $(cat "$tmp/erro")"
+[[ ! -e $casa2/.local/share/Tarvex/Tarvex/tarvex.db ]] || falha "a segunda estação abriu um banco local, não o do servidor"
+
 # ---- run again: nothing changes, no new password ----
 roda --usuario tvx_escritorio --banco escritorio_teste --servidor 127.0.0.1 --rede 127.0.0.1/32 ||
   falha "segunda execução recusada: $(cat "$tmp/erro")"
