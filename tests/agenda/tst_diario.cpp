@@ -200,6 +200,21 @@ void TstDiario::trocaDeMesRefazFeriados()
     fm->selecionaData(QDate(2024, 2, 29));
     fm->cmbAnoCalendarioChange(2023 - 1900);
     QCOMPARE(fm->dataSelecionada(), QDate(2023, 2, 28));
+
+    // By keyboard on the grid: Page Down turns the month, Home goes to today.
+    fm->selecionaData(QDate(2024, 5, 31));
+    QTest::keyClick(fm->grdCalendario, Qt::Key_PageDown);
+    QCOMPARE(fm->dataSelecionada(), QDate(2024, 6, 30));
+    QCOMPARE(fm->feriados()[13], QStringLiteral("Santo Antônio"));
+    QTest::keyClick(fm->grdCalendario, Qt::Key_Home);
+    QCOMPARE(fm->dataSelecionada(), QDate(2024, 5, 15));
+    QCOMPARE(fm->feriados()[1], QStringLiteral("Dia do Trabalho"));
+
+    // The search for the next month with annotations brings that month's holidays.
+    fm->btnProxAnotacaoClick();
+    QCOMPARE(fm->dataSelecionada(), QDate(2024, 6, 10));
+    QCOMPARE(fm->feriados()[13], QStringLiteral("Santo Antônio"));
+    QVERIFY(fm->feriados()[1].isEmpty());
 }
 
 void TstDiario::mesesComAnotacao()

@@ -29,6 +29,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -467,6 +468,7 @@ void TFmAgenda::montaTela()
         ChecaEstado();
     });
     mmoLembrete->installEventFilter(this);
+    grdCalendario->installEventFilter(this);
 
     // Only who may see other diaries picks the user.
     const bool escolhe = Sessao->pode(Sessao->OutrasAgendas);
@@ -824,6 +826,20 @@ bool TFmAgenda::eventFilter(QObject *objeto, QEvent *evento)
 {
     if (objeto == mmoLembrete && evento->type() == QEvent::FocusOut)
         GravaLembrete();
+    // On the month grid Page Up / Page Down turn the month, Home goes to today.
+    if (objeto == grdCalendario && evento->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent *>(evento)->key();
+        if (tecla == Qt::Key_PageUp || tecla == Qt::Key_PageDown) {
+            const QDate mes = m_data.addMonths(tecla == Qt::Key_PageUp ? -1 : 1);
+            if (mes.year() >= 1900 && mes.year() <= 2100)
+                selecionaData(mes);
+            return true;
+        }
+        if (tecla == Qt::Key_Home) {
+            btnHojeClick();
+            return true;
+        }
+    }
     return TelaRegistro::eventFilter(objeto, evento);
 }
 
