@@ -83,7 +83,13 @@ TFRlPauta::TFRlPauta(store::Database &db, const SelecaoAgenda &selecao)
         .setFont(kFonteLinha);
 
     Band &sub = QuickReport1.addBand(BandKind::Detail, kAltura * 2 + 1, QStringLiteral("QRSubDetail1"));
-    sub.addText(QStringLiteral("Cliente:"), {14, 0, 16, kAltura}).setFont(kFonteTitulo);
+    // A process without a client prints no caption either.
+    sub.addField(
+           [this, q] {
+               return Cliente(q->asFloat(QStringLiteral("SeqProcesso"))).isEmpty() ? QString() : QStringLiteral("Cliente:");
+           },
+           {14, 0, 16, kAltura})
+        .setFont(kFonteTitulo);
     sub.addField([this, q] { return Cliente(q->asFloat(QStringLiteral("SeqProcesso"))); }, {31, 0, w - 31, kAltura},
                  QStringLiteral("qrlCliente"))
         .setFont(kFonteLinha);
