@@ -465,7 +465,9 @@ void TstDiario::moverPauta()
     const double proc = e->processo(QStringLiteral("0005-24"), true, {QStringLiteral("Gil")});
     const int seq = e->anota({.tipo = TipoAudiencia, .usuario = e->bruno, .data = QDate(2024, 5, 15), .hora = QTime(10, 0),
                               .processo = proc, .avisar = true, .dataAviso = QDate(2024, 5, 15), .horaAviso = QTime(8, 0)});
-    e->altera(seq, {{QStringLiteral("JaAvisouAntes"), true}});
+    e->altera(seq, {{QStringLiteral("JaAvisouAntes"), true},
+                    {QStringLiteral("ControlarExecucao"), true},
+                    {QStringLiteral("JaAvisouExecucao"), true}});
     auto fm = abreAgenda(*e, TFmAgenda::PaginaPauta, QDate(2024, 5, 15));
     QString processo, dono;
     e->dialogos.respondeTela([&](QDialog &t) {
@@ -484,6 +486,7 @@ void TstDiario::moverPauta()
     QCOMPARE(e->campo(seq, QStringLiteral("HoraAviso")).toTime(), QTime(7, 0));
     // Moved: the reminder is due again and its index row is back.
     QCOMPARE(e->campo(seq, QStringLiteral("JaAvisouAntes")).toBool(), false);
+    QCOMPARE(e->campo(seq, QStringLiteral("JaAvisouExecucao")).toBool(), false);
     QCOMPARE(e->conta(QStringLiteral("SELECT COUNT(*) FROM UsuAge WHERE SeqAge = %1").arg(seq)), 1);
     for (int u : {e->bruno, 0}) {
         QVERIFY(!e->marcado(u, QDate(2024, 5, 15)));

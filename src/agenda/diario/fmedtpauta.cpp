@@ -107,9 +107,12 @@ void TFmEdtPauta::tblAgendaBeforePost(Table &t)
         t.setValue(QStringLiteral("DataAviso"), aviso.data);
         t.setValue(QStringLiteral("HoraAviso"), aviso.hora);
     }
-    // A reminder already given for the old moment is due again at the new one.
-    if (data != m_dataAntes || hora != m_horaAntes)
+    // A reminder or an execution question already given for the old moment
+    // is due again at the new one, as in the annotation dialog.
+    if (data != m_dataAntes || hora != m_horaAntes) {
         t.setValue(QStringLiteral("JaAvisouAntes"), false);
+        t.setValue(QStringLiteral("JaAvisouExecucao"), false);
+    }
 }
 
 void TFmEdtPauta::tblAgendaAfterPost(Table &t)
