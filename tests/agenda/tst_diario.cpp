@@ -666,6 +666,24 @@ void TstDiario::mostraAnotacao()
     QCOMPARE(pagina, int(TFmAgenda::PaginaPauta));
     QCOMPARE(selecionada, seq);
 
+    // The main menu's two entries: each page on today.
+    const QList<ItemAgenda> itens = ItensDiario();
+    QCOMPARE(itens.size(), 2);
+    for (int i : {0, 1}) {
+        e->dialogos.respondeTela([&](QDialog &t) {
+            auto &fm = dynamic_cast<TFmAgenda &>(t);
+            fm.FormActivate();
+            data = fm.dataSelecionada();
+            pagina = fm.pagina();
+            return int(QDialog::Rejected);
+        });
+        QVERIFY(itens.at(i).direito());
+        itens.at(i).abre(nullptr);
+        QCOMPARE(pagina, i == 0 ? int(TFmAgenda::PaginaPessoal) : int(TFmAgenda::PaginaPauta));
+        QCOMPARE(data, QDate(2024, 5, 15));
+    }
+    QCOMPARE(itens.at(1).texto, QStringLiteral("Pauta do Escritório"));
+
     // Removed meanwhile (or detached from the diary): told, and nothing opens.
     for (int perdida : {seq + 100, seq}) {
         if (perdida == seq)

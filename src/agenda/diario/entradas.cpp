@@ -53,8 +53,8 @@ QList<ItemAgenda> ItensDiario()
     // The diary has no screen right of its own: every user keeps one.
     auto logado = [] { return Sessao->logado(); };
     return {
-        {QStringLiteral("Agenda Pessoal..."), kTela, logado, [](QWidget *dono) { AbreAgendaPessoal(dono); }},
-        {QStringLiteral("Pauta do Escritório..."), kTela, logado, [](QWidget *dono) { AbrePauta(dono); }},
+        {QStringLiteral("Agenda Pessoal"), kTela, logado, [](QWidget *dono) { AbreAgendaPessoal(dono); }},
+        {QStringLiteral("Pauta do Escritório"), kTela, logado, [](QWidget *dono) { AbrePauta(dono); }},
     };
 }
 

@@ -33,7 +33,7 @@ namespace tvx {
 // MostraAnotacao.
 void RegistraTelasDiario();
 
-// The main menu's entries: "Agenda Pessoal..." and "Pauta do Escritório...",
+// The main menu's entries: "Agenda Pessoal" and "Pauta do Escritório",
 // before the agenda library's other screens (agenda/menu.h).
 QList<ItemAgenda> ItensDiario();
 
