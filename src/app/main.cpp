@@ -6,6 +6,7 @@
 #include "catalogs/catalogos/menu.h"
 #include "catalogs/config/fmconfig.h"
 #include "clients/menu.h"
+#include "reports/relatorios/menu.h"
 #include "app/dialogosqt.h"
 #include "data/inicio.h"
 #include "data/registro.h"
@@ -115,6 +116,7 @@ int main(int argc, char **argv)
         tvx::RegistraTelasFinanceiro();
         tvx::RegistraTelasClientes();
         tvx::RegistraTelasUsuarios();
+        tvx::RegistraTelasRelatorios();
         tvx::TFmPrincipal principal(db);
         for (const tvx::ItemAgenda &item : tvx::ItensDiario() + tvx::ItensAgenda())
             principal.adicionaTela(principal.mnuAgenda, item.texto, item.direito,
@@ -136,6 +138,9 @@ int main(int argc, char **argv)
         principal.mnuCadastros->addSeparator();
         for (const tvx::ItemUsuarios &item : tvx::ItensUsuarios())
             principal.adicionaTela(principal.mnuCadastros, item.texto, item.direito,
+                                   [&principal, abre = item.abre] { abre(&principal); });
+        for (const tvx::ItemRelatorio &item : tvx::ItensRelatorios())
+            principal.adicionaTela(principal.mnuRelatorios, item.texto, item.direito,
                                    [&principal, abre = item.abre] { abre(&principal); });
         if (!principal.Login())
             return 0;

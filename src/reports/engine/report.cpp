@@ -439,7 +439,7 @@ void Layouter::print(Band *band)
     Prepared p;
     if (!band || !prepare(*band, p))
         return;
-    if (m_y + p.height > m_bottom - m_footerReserve + kEps && m_y > m_bodyTop + kEps)
+    if ((band->forceNewPage || m_y + p.height > m_bottom - m_footerReserve + kEps) && m_y > m_bodyTop + kEps)
         newPage();
     place(p);
 }

@@ -95,6 +95,7 @@ public:
     double height = 0;
     bool enabled = true;          // a disabled band never prints
     bool repeatOnNewPage = false; // group headers: printed again at the top of each page of the group
+    bool forceNewPage = false;    // starts a new page unless the page body is still empty
     BeforePrint beforePrint;
 
     Item &addText(const QString &text, const QRectF &rect, const QString &name = {});
