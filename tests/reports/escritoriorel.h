@@ -4,6 +4,7 @@
 #pragma once
 
 #include "data/brancos.h"
+#include "data/esquema.h"
 #include "data/sessao.h"
 #include "escritorio.h"
 #include "reports/engine/pagemodel.h"

@@ -23,8 +23,12 @@ struct ItemRelatorio {
     std::function<void(QWidget *)> abre;
 };
 
+// Mailing labels: the clients, the destination, then the label dialog.
+void AbreEtiquetasDeClientes(QWidget *dono);
+
 // In menu order: the general reports, the mailing and sender labels, the
-// statistics; each needs the print right (supervisors always).
+// statistics; reports and labels need the print right (supervisors
+// always), the statistics only a logged-in user.
 QList<ItemRelatorio> ItensRelatorios();
 
 } // namespace tvx
