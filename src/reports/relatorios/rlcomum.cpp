@@ -2,10 +2,34 @@
 
 #include "ui/formato.h"
 
+#include <QFontMetricsF>
+#include <QImage>
+
 namespace tvx {
 
 using report::Band;
 using report::BandKind;
+
+namespace {
+
+// A caption is never cut: with a wider font than designed it takes the room
+// it needs from the value beside it.
+double larguraRotulo(const QString &rotulo, double desenhada)
+{
+    if (rotulo.isEmpty())
+        return desenhada;
+    // Measured at 720 dots per inch, where a point is ten dots.
+    static const QImage regua = [] {
+        QImage i(1, 1, QImage::Format_RGB32);
+        i.setDotsPerMeterX(qRound(720 / 0.0254));
+        i.setDotsPerMeterY(qRound(720 / 0.0254));
+        return i;
+    }();
+    const double mm = QFontMetricsF(kFonteRotulo, &regua).horizontalAdvance(rotulo + QLatin1Char(' ')) / 720.0 * 25.4;
+    return qMax(desenhada, mm);
+}
+
+} // namespace
 
 TFRlSql::TFRlSql(store::Database &db, const QString &titulo) : TFRlBase(db, titulo), qry(db), m_db(db) {}
 
@@ -22,17 +46,19 @@ void TFRlSql::abre()
 report::Item &TFRlSql::campo(Band &b, double x, double y, const QString &rotulo, double largRotulo, double larg,
                              const QString &coluna, const QString &nome)
 {
+    const double r = larguraRotulo(rotulo, largRotulo);
     if (!rotulo.isEmpty())
-        b.addText(rotulo, {x, y, largRotulo, kLinha}).setFont(kFonteRotulo);
-    return b.addField(coluna, {x + largRotulo, y, larg, kLinha}, nome).setFont(kFonteValor);
+        b.addText(rotulo, {x, y, r, kLinha}).setFont(kFonteRotulo);
+    return b.addField(coluna, {x + r, y, qMax(1.0, larg - (r - largRotulo)), kLinha}, nome).setFont(kFonteValor);
 }
 
 report::Item &TFRlSql::campo(Band &b, double x, double y, const QString &rotulo, double largRotulo, double larg,
                              std::function<QString()> valor, const QString &nome)
 {
+    const double r = larguraRotulo(rotulo, largRotulo);
     if (!rotulo.isEmpty())
-        b.addText(rotulo, {x, y, largRotulo, kLinha}).setFont(kFonteRotulo);
-    return b.addField(std::move(valor), {x + largRotulo, y, larg, kLinha}, nome).setFont(kFonteValor);
+        b.addText(rotulo, {x, y, r, kLinha}).setFont(kFonteRotulo);
+    return b.addField(std::move(valor), {x + r, y, qMax(1.0, larg - (r - largRotulo)), kLinha}, nome).setFont(kFonteValor);
 }
 
 void TFRlSql::colunas(const QList<QPair<QString, double>> &titulos)
@@ -178,7 +204,7 @@ report::SubDetail &Andamentos(TFRlSql &rel, store::Query &processo, int limite, 
     const double w = rel.LarguraUtil();
     Band &cab = rel.QuickReport1.addSubDetailHeader(sub, kLinha, QStringLiteral("qrbCabAndamento"));
     cab.addText(QStringLiteral("Andamentos:"), {4, 0, 40, kLinha}).setFont(kFonteRotulo);
-    sub.detail->addField([a] { return DataCurta(a->asDate(QStringLiteral("DataAndam"))); }, {4, 0, 17, kLinha},
+    sub.detail->addField([a] { return DataCurta(a->asDate(QStringLiteral("DataAndam"))); }, {4, 0, 19, kLinha},
                          QStringLiteral("qrdDataAndam"))
         .setFont(kFonteValor);
     sub.detail->addField([a] { return a->asString(QStringLiteral("DescProcedimento")); }, {22, 0, 40, kLinha},
