@@ -3,6 +3,7 @@
 #include "data/dados.h"
 #include "data/sessao.h"
 #include "finance/atuval/fmatuval.h"
+#include "finance/contacor/fmcontacor.h"
 #include "finance/indices/fmindice.h"
 #include "ui/abretela.h"
 
@@ -21,11 +22,12 @@ template <typename Tela> void registra(const QString &nome)
     });
 }
 
-ItemFinanceiro item(const QString &texto, const QString &tela)
+// Each item needs the right to open its screen.
+ItemFinanceiro item(const QString &texto, const QString &tela, bool TSessao::*direito)
 {
     return {.texto = texto,
             .tela = tela,
-            .direito = [] { return Sessao->logado() && Sessao->pode(Sessao->TelaIndice); },
+            .direito = [direito] { return Sessao->logado() && Sessao->pode(Sessao->*direito); },
             .abre = [tela](QWidget *dono) { AbreTela(tela, dono); }};
 }
 
@@ -35,11 +37,16 @@ void RegistraTelasFinanceiro()
 {
     registra<TFmIndice>(u"TFmIndice"_s);
     registra<TFmAtuVal>(u"TFmAtuVal"_s);
+    registra<TFmContaCor>(u"TFmContaCor"_s);
+    // Shortcut kind 5: a client's current account.
+    RegistraAtalho(5, [](QWidget *dono, int, double id) { TFmContaCor::MostraRegistro(dono, id); });
 }
 
 QList<ItemFinanceiro> ItensFinanceiro()
 {
-    return {item(u"Índices Financeiros"_s, u"TFmIndice"_s), item(u"Atualizador de Valores"_s, u"TFmAtuVal"_s)};
+    return {item(u"Conta Corrente dos Clientes"_s, u"TFmContaCor"_s, &TSessao::TelaContaCor),
+            item(u"Índices Financeiros"_s, u"TFmIndice"_s, &TSessao::TelaIndice),
+            item(u"Atualizador de Valores"_s, u"TFmAtuVal"_s, &TSessao::TelaIndice)};
 }
 
 } // namespace tvx

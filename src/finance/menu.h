@@ -11,7 +11,8 @@ class QWidget;
 
 namespace tvx {
 
-// Registers "TFmIndice" and "TFmAtuVal". Start-up calls it once.
+// Registers the finance screens by class name ("TFmContaCor", "TFmIndice",
+// "TFmAtuVal", ...) and the current account's shortcut kind. Start-up calls it once.
 void RegistraTelasFinanceiro();
 
 struct ItemFinanceiro {
@@ -21,8 +22,8 @@ struct ItemFinanceiro {
     std::function<void(QWidget *)> abre;
 };
 
-// In menu order: Índices Financeiros, Atualizador de Valores; both need the
-// right to open the index screen (TelaIndice).
+// In menu order, each needing the right to open its screen: Conta Corrente
+// (TelaContaCor), Índices Financeiros and Atualizador de Valores (TelaIndice).
 QList<ItemFinanceiro> ItensFinanceiro();
 
 } // namespace tvx

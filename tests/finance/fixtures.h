@@ -30,4 +30,28 @@ inline void GravaDiaria(store::Database &db, double seq, const QDate &data, doub
     db.exec(QStringLiteral("INSERT INTO IndiceD (SeqIndice, Data, Correcao) VALUES (?, ?, ?)"), {seq, data, correcao});
 }
 
+// A client with its processes (number, claim value) as the client and process screens leave them.
+inline void GravaCliente(store::Database &db, double seq, const QString &nome, bool juridica = false)
+{
+    db.exec(QStringLiteral("INSERT INTO Pessoa (SeqPessoa, Nome, Juridica) VALUES (?, ?, ?)"), {seq, nome, juridica});
+}
+
+inline void GravaProcesso(store::Database &db, double seq, const QString &nro, double cliente, double valorCausa = 0)
+{
+    db.exec(QStringLiteral("INSERT INTO Processo (SeqProcesso, NroProcesso, ValorCausa) VALUES (?, ?, ?)"),
+            {seq, nro, valorCausa});
+    if (cliente > 0)
+        db.exec(QStringLiteral("INSERT INTO ProcAux (SeqProcesso, SeqPessoa, Cabeca, NroProcesso, Morto) "
+                               "VALUES (?, ?, 'S', ?, ?)"),
+                {seq, cliente, nro, false});
+}
+
+inline void GravaLancamento(store::Database &db, double pessoa, double processo, double indice, const QDate &data,
+                            double valor, bool credito, const QString &texto = QString())
+{
+    db.exec(QStringLiteral("INSERT INTO Lancamen (SeqPessoa, SeqProcesso, SeqIndice, Data, Discriminacao, Valor, "
+                           "Lancamento) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            {pessoa, processo, indice, data, texto.isEmpty() ? QVariant() : QVariant(texto), valor, credito});
+}
+
 } // namespace tvx::test
