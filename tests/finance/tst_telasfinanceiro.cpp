@@ -519,18 +519,28 @@ void TstTelasFinanceiro::menuERegistro()
     QVERIFY(TelaRegistrada(QStringLiteral("TFmIndice")));
     QVERIFY(TelaRegistrada(QStringLiteral("TFmAtuVal")));
     const QList<ItemFinanceiro> itens = ItensFinanceiro();
-    QCOMPARE(itens.size(), 2);
-    QCOMPARE(itens.at(0).texto, QStringLiteral("Índices Financeiros"));
-    QCOMPARE(itens.at(1).texto, QStringLiteral("Atualizador de Valores"));
-    for (const ItemFinanceiro &i : itens)
-        QVERIFY(i.direito());
-    Sessao->TelaIndice = false;
-    for (const ItemFinanceiro &i : itens)
-        QVERIFY(!i.direito());
-    Sessao->Supervisor = true;
-    for (const ItemFinanceiro &i : itens)
-        QVERIFY(i.direito());
-    itens.at(0).abre(nullptr);
+    // In menu order, each with the right to open its screen.
+    const struct {
+        const char *texto;
+        const char *tela;
+        bool TSessao::*direito;
+    } esperados[] = {{"Conta Corrente dos Clientes", "TFmContaCor", &TSessao::TelaContaCor},
+                     {"Índices Financeiros", "TFmIndice", &TSessao::TelaIndice},
+                     {"Atualizador de Valores", "TFmAtuVal", &TSessao::TelaIndice}};
+    QCOMPARE(itens.size(), int(std::size(esperados)));
+    for (int i = 0; i < itens.size(); ++i) {
+        QCOMPARE(itens.at(i).texto, QString::fromUtf8(esperados[i].texto));
+        QCOMPARE(itens.at(i).tela, QString::fromUtf8(esperados[i].tela));
+        Sessao->*esperados[i].direito = true;
+        QVERIFY(itens.at(i).direito());
+        Sessao->*esperados[i].direito = false;
+        QVERIFY(!itens.at(i).direito());
+        Sessao->Supervisor = true;
+        QVERIFY(itens.at(i).direito());
+        Sessao->Supervisor = false;
+    }
+    const int indice = 1;
+    itens.at(indice).abre(nullptr);
     QCOMPARE(m_dialogos.mostrados().last().texto, QStringLiteral("tvx::TFmIndice"));
 }
 

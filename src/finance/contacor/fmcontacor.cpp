@@ -6,6 +6,7 @@
 #include "data/relogio.h"
 #include "finance/botao.h"
 #include "finance/contacor/fmlanca.h"
+#include "finance/periodo.h"
 #include "store/errors.h"
 #include "store/query.h"
 #include "ui/abretela.h"
@@ -52,9 +53,6 @@ const MensagensRegistro kMensagens{.artigo = u"A"_s,
                                    .emUso = {},
                                    .falhaGravar = {}};
 
-const QStringList kMeses = {u"Janeiro"_s, u"Fevereiro"_s, u"Março"_s,    u"Abril"_s,   u"Maio"_s,     u"Junho"_s,
-                            u"Julho"_s,   u"Agosto"_s,    u"Setembro"_s, u"Outubro"_s, u"Novembro"_s, u"Dezembro"_s};
-
 // A total in its label; a balance is red below zero.
 void MostraTotal(QLabel *rotulo, Centavos valor, bool saldo = true)
 {
@@ -77,7 +75,7 @@ QLabel *Total(QWidget *pai, const QString &nome)
 TFmContaCor::TFmContaCor(store::Database &db, QWidget *parent)
     : TelaRegistro(db, u"Lancamen"_s, kMensagens, parent), tblLancamen(tabela()), m_db(db),
       m_grade(db, u"Lancamen"_s), m_pessoas(db, u"Pessoa"_s), m_seqPessoa(Sessao->PessoaAtual),
-      m_nomePessoa(Sessao->NomePessoaAtual), m_anoAtual(Relogio::hoje().year()), m_mesAtual(Relogio::hoje().month())
+      m_nomePessoa(Sessao->NomePessoaAtual), m_anoAtual(Relogio::hoje().year())
 {
     setObjectName(u"TFmContaCor"_s);
     setWindowTitle(msg::TituloPrograma + u" - Conta Corrente"_s);
@@ -117,42 +115,14 @@ TFmContaCor::TFmContaCor(store::Database &db, QWidget *parent)
     linhaCliente->addWidget(cmbCliente, 1);
 
     // ---- period
-    auto *grpPeriodo = new QGroupBox(u"Período"_s, corpo);
-    chkTodos = new QRadioButton(u"&Todos"_s, grpPeriodo);
-    chkTodos->setObjectName(u"chkTodos"_s);
-    chkDeAte = new QRadioButton(u"&De"_s, grpPeriodo);
-    chkDeAte->setObjectName(u"chkDeAte"_s);
-    chkMes = new QRadioButton(u"&Mês de"_s, grpPeriodo);
-    chkMes->setObjectName(u"chkMes"_s);
-    tmrInicio = new QDateEdit(hoje, grpPeriodo);
-    tmrInicio->setObjectName(u"tmrInicio"_s);
-    tmrFim = new QDateEdit(hoje, grpPeriodo);
-    tmrFim->setObjectName(u"tmrFim"_s);
-    for (QDateEdit *e : {tmrInicio, tmrFim}) {
-        e->setCalendarPopup(true);
-        e->setDisplayFormat(u"dd/MM/yyyy"_s);
-        connect(e, &QDateEdit::dateChanged, this, &TFmContaCor::MontaPeriodo);
-    }
-    cmbMeses = new QComboBox(grpPeriodo);
-    cmbMeses->setObjectName(u"cmbMeses"_s);
-    cmbMeses->addItems(kMeses);
-    cmbMeses->setCurrentIndex(m_mesAtual - 1);
-    connect(cmbMeses, &QComboBox::currentIndexChanged, this, &TFmContaCor::MontaPeriodo);
-    auto *gp = new QGridLayout(grpPeriodo);
-    gp->addWidget(chkTodos, 0, 0);
-    gp->addWidget(chkDeAte, 1, 0);
-    gp->addWidget(tmrInicio, 1, 1);
-    gp->addWidget(new QLabel(u"até"_s, grpPeriodo), 1, 2);
-    gp->addWidget(tmrFim, 1, 3);
-    gp->addWidget(chkMes, 2, 0);
-    gp->addWidget(cmbMeses, 2, 1);
-    gp->setColumnStretch(4, 1);
-    chkMes->setChecked(true);
-    for (QRadioButton *r : {chkTodos, chkDeAte, chkMes})
-        connect(r, &QRadioButton::toggled, this, [this](bool ligado) {
-            if (ligado)
-                PeriodoClick();
-        });
+    const GrupoPeriodo periodo = MontaGrupoPeriodo(corpo, hoje, [this] { MontaPeriodo(); });
+    auto *grpPeriodo = periodo.grupo;
+    chkTodos = periodo.chkTodos;
+    chkDeAte = periodo.chkDeAte;
+    chkMes = periodo.chkMes;
+    tmrInicio = periodo.tmrInicio;
+    tmrFim = periodo.tmrFim;
+    cmbMeses = periodo.cmbMeses;
 
     // ---- process
     auto *grpProcesso = new QGroupBox(u"Processos"_s, corpo);
@@ -379,11 +349,6 @@ double TFmContaCor::ProcessoEscolhido() const
 
 // ---- filter and totals ----------------------------------------------------------------
 
-void TFmContaCor::PeriodoClick()
-{
-    MontaPeriodo();
-}
-
 void TFmContaCor::ProcessoClick()
 {
     const bool um = chkProcesso->isChecked();
@@ -394,16 +359,12 @@ void TFmContaCor::ProcessoClick()
 
 void TFmContaCor::MontaPeriodo()
 {
-    const TipoPeriodo tipo = chkMes->isChecked()     ? TipoPeriodo::Mes
-                             : chkDeAte->isChecked() ? TipoPeriodo::DeAte
-                                                     : TipoPeriodo::Todos;
-    cmbMeses->setEnabled(tipo == TipoPeriodo::Mes);
-    tmrInicio->setEnabled(tipo == TipoPeriodo::DeAte);
-    tmrFim->setEnabled(tipo == TipoPeriodo::DeAte);
+    const Periodo periodo =
+        GrupoPeriodo{nullptr, chkTodos, chkDeAte, chkMes, tmrInicio, tmrFim, cmbMeses}.periodo(m_anoAtual);
     SBDetalhe->setEnabled(chkProcesso->isChecked() && cmbProcessos->count() > 0);
     if (m_montando || !tblLancamen.isActive() || tblLancamen.isEditing())
         return;
-    m_periodo = tvx::MontaPeriodo(tipo, tmrInicio->date(), tmrFim->date(), cmbMeses->currentIndex() + 1, m_anoAtual);
+    m_periodo = periodo;
     const double processo = ProcessoEscolhido();
     const QString filtro = processo > 0 ? u"SeqProcesso = %1"_s.arg(qint64(processo)) : QString();
     try {

@@ -59,7 +59,6 @@ public slots:
     void btnProcessoClick();
     void btnIndiceClick();
     void MostraCliente(double seqPessoa);
-    void PeriodoClick();
     void ProcessoClick();
     // Period and process conditions on the entries, then the totals.
     void MontaPeriodo();
@@ -91,7 +90,7 @@ private:
     ModeloTabela *m_modelo;
     double m_seqPessoa;
     QString m_nomePessoa;
-    int m_anoAtual, m_mesAtual;
+    int m_anoAtual;
     Periodo m_periodo;
     TotaisConta m_totais;
     bool m_montando = false;
