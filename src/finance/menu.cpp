@@ -4,6 +4,7 @@
 #include "data/sessao.h"
 #include "finance/atuval/fmatuval.h"
 #include "finance/contacor/fmcontacor.h"
+#include "finance/honorarios/fmhonorario.h"
 #include "finance/indices/fmindice.h"
 #include "ui/abretela.h"
 
@@ -40,11 +41,15 @@ void RegistraTelasFinanceiro()
     registra<TFmContaCor>(u"TFmContaCor"_s);
     // Shortcut kind 5: a client's current account.
     RegistraAtalho(5, [](QWidget *dono, int, double id) { TFmContaCor::MostraRegistro(dono, id); });
+    registra<TFmHonorario>(u"TFmHonorario"_s);
+    // Shortcut kind 8: a lawyer's fees.
+    RegistraAtalho(8, [](QWidget *dono, int, double id) { TFmHonorario::Atalho(dono, int(id)); });
 }
 
 QList<ItemFinanceiro> ItensFinanceiro()
 {
     return {item(u"Conta Corrente dos Clientes"_s, u"TFmContaCor"_s, &TSessao::TelaContaCor),
+            item(u"Honorários dos Advogados"_s, u"TFmHonorario"_s, &TSessao::TelaHonor),
             item(u"Índices Financeiros"_s, u"TFmIndice"_s, &TSessao::TelaIndice),
             item(u"Atualizador de Valores"_s, u"TFmAtuVal"_s, &TSessao::TelaIndice)};
 }

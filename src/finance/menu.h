@@ -12,7 +12,8 @@ class QWidget;
 namespace tvx {
 
 // Registers the finance screens by class name ("TFmContaCor", "TFmIndice",
-// "TFmAtuVal", ...) and the current account's shortcut kind. Start-up calls it once.
+// "TFmAtuVal", ...) and the shortcut kinds of the current account (5) and of
+// the fees (8). Start-up calls it once.
 void RegistraTelasFinanceiro();
 
 struct ItemFinanceiro {
@@ -23,7 +24,8 @@ struct ItemFinanceiro {
 };
 
 // In menu order, each needing the right to open its screen: Conta Corrente
-// (TelaContaCor), Índices Financeiros and Atualizador de Valores (TelaIndice).
+// (TelaContaCor), Honorários (TelaHonor), Índices Financeiros and
+// Atualizador de Valores (TelaIndice).
 QList<ItemFinanceiro> ItensFinanceiro();
 
 } // namespace tvx

@@ -525,6 +525,7 @@ void TstTelasFinanceiro::menuERegistro()
         const char *tela;
         bool TSessao::*direito;
     } esperados[] = {{"Conta Corrente dos Clientes", "TFmContaCor", &TSessao::TelaContaCor},
+                     {"Honorários dos Advogados", "TFmHonorario", &TSessao::TelaHonor},
                      {"Índices Financeiros", "TFmIndice", &TSessao::TelaIndice},
                      {"Atualizador de Valores", "TFmAtuVal", &TSessao::TelaIndice}};
     QCOMPARE(itens.size(), int(std::size(esperados)));
@@ -539,7 +540,7 @@ void TstTelasFinanceiro::menuERegistro()
         QVERIFY(itens.at(i).direito());
         Sessao->Supervisor = false;
     }
-    const int indice = 1;
+    const int indice = 2;
     itens.at(indice).abre(nullptr);
     QCOMPARE(m_dialogos.mostrados().last().texto, QStringLiteral("tvx::TFmIndice"));
 }
