@@ -40,6 +40,13 @@ bool DialogosQt::confirma(const QString &texto)
            == QMessageBox::Yes;
 }
 
+bool DialogosQt::confirmaSim(const QString &texto)
+{
+    return QMessageBox::question(janela(), QStringLiteral("Confirmação"), Quebras(texto),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+           == QMessageBox::Yes;
+}
+
 Resposta DialogosQt::pergunta3(const QString &texto)
 {
     switch (QMessageBox::question(janela(), QStringLiteral("Confirmação"), Quebras(texto),

@@ -12,6 +12,7 @@ public:
     void erro(const QString &texto) override;
     void informacao(const QString &texto) override;
     bool confirma(const QString &texto) override;
+    bool confirmaSim(const QString &texto) override;
     Resposta pergunta3(const QString &texto) override;
     bool entrada(const QString &titulo, const QString &rotulo, QString &valor) override;
     QString arquivoAbrir(const QString &titulo, const QString &filtro, const QString &pasta = {}) override;

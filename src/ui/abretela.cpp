@@ -14,6 +14,12 @@ QHash<QString, FabricaTela> &telas()
     return t;
 }
 
+QHash<QString, std::function<QDialog *()>> &unicas()
+{
+    static QHash<QString, std::function<QDialog *()>> u;
+    return u;
+}
+
 QHash<int, EntradaAtalho> &atalhos()
 {
     static QHash<int, EntradaAtalho> a;
@@ -24,17 +30,34 @@ QHash<int, EntradaAtalho> &atalhos()
 
 void RegistraTela(const QString &nome, FabricaTela fabrica)
 {
+    unicas().remove(nome);
     telas().insert(nome, std::move(fabrica));
+}
+
+void RegistraTelaUnica(const QString &nome, std::function<QDialog *()> instancia)
+{
+    telas().remove(nome);
+    unicas().insert(nome, std::move(instancia));
 }
 
 bool TelaRegistrada(const QString &nome)
 {
+    if (const auto u = unicas().constFind(nome); u != unicas().cend() && *u)
+        return true;
     const auto it = telas().constFind(nome);
     return it != telas().cend() && *it;
 }
 
 int AbreTela(const QString &nome, QWidget *dono, const std::function<void(QDialog &)> &antes)
 {
+    if (const auto u = unicas().constFind(nome); u != unicas().cend() && *u) {
+        QDialog *tela = (*u)();
+        if (!tela)
+            return -1;
+        if (antes)
+            antes(*tela);
+        return dialogos().abreTela(*tela);
+    }
     const auto it = telas().constFind(nome);
     if (it == telas().cend() || !*it)
         return -1;

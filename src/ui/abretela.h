@@ -29,6 +29,9 @@ using FabricaTela = std::function<std::unique_ptr<QDialog>(QWidget *dono)>;
 // A later registration under the same name replaces the earlier one; an
 // empty maker takes the name back.
 void RegistraTela(const QString &nome, FabricaTela fabrica);
+// A screen that lives for the whole run (the process screen): AbreTela shows
+// the instance the function gives and leaves it alive for the next opening.
+void RegistraTelaUnica(const QString &nome, std::function<QDialog *()> instancia);
 bool TelaRegistrada(const QString &nome);
 // Builds the screen and shows it modally through the seam; its result
 // (QDialog::Accepted...), or -1 when no library registered the name.

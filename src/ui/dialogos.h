@@ -24,6 +24,9 @@ public:
     virtual void erro(const QString &texto) = 0;
     virtual void informacao(const QString &texto) = 0;
     virtual bool confirma(const QString &texto) = 0;           // Sim / Não
+    // The same question with Sim as the default button (a warning that
+    // normally lets the user go on).
+    virtual bool confirmaSim(const QString &texto) { return confirma(texto); }
     virtual Resposta pergunta3(const QString &texto) = 0;      // Sim / Não / Cancelar
     // One line of text; false when the user cancels.
     virtual bool entrada(const QString &titulo, const QString &rotulo, QString &valor) = 0;

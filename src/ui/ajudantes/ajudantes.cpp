@@ -141,6 +141,13 @@ void ContaRegistros(TStatus &s, store::Query &q)
     aplicaDireitos(s);
 }
 
+void ContaRegistros(TStatus &s, int quantidade, bool primeira, bool ultima)
+{
+    comecaContagem(s, quantidade);
+    aplicaConsulta(s, primeira, ultima);
+    aplicaDireitos(s);
+}
+
 bool EditaRegistro(Table &t, const QString &mensagem, int tentativas)
 {
     for (int i = 1; i <= tentativas; ++i) {

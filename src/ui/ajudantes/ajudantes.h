@@ -40,6 +40,9 @@ void ContaRegistros(TStatus &status, store::Table &abertura);
 void ContaRegistros(TStatus &status, store::Table &abertura, int quantidade);
 // Queries are read-only, so they are always browsing.
 void ContaRegistros(TStatus &status, store::Query &abertura);
+// A list the screen browses by itself (a query read by key): its row count
+// and whether its current row is the first or the last one.
+void ContaRegistros(TStatus &status, int quantidade, bool primeira, bool ultima);
 
 // Puts the current row into edit, trying again at once while it is busy.
 // An empty message means msg::EmUso.
