@@ -4,6 +4,7 @@
 #include "finance/menu.h"
 #include "users/menu.h"
 #include "catalogs/catalogos/menu.h"
+#include "processes/procand/menu.h"
 #include "catalogs/config/fmconfig.h"
 #include "clients/menu.h"
 #include "reports/relatorios/menu.h"
@@ -118,6 +119,10 @@ int main(int argc, char **argv)
         tvx::RegistraTelasUsuarios();
         tvx::RegistraTelasRelatorios();
         tvx::TFmPrincipal principal(db);
+        tvx::RegistraTelasProcessos(db, &principal);
+        for (const tvx::ItemCatalogo &item : tvx::ItensProcessos())
+            principal.adicionaTela(principal.mnuProcessos, item.texto, item.direito,
+                                   [&principal, abre = item.abre] { abre(&principal); });
         for (const tvx::ItemAgenda &item : tvx::ItensDiario() + tvx::ItensAgenda())
             principal.adicionaTela(principal.mnuAgenda, item.texto, item.direito,
                                    [&principal, abre = item.abre] { abre(&principal); });
