@@ -119,10 +119,10 @@ void TFrmProcAnd::mostraAbaApensos()
 {
     try {
         GeraLabelApenso();
-        const int aba = pgeProcesso->indexOf(tbsApensos);
-        pgeProcesso->setTabVisible(aba, processoTemApensos(ProcessoMostrado()));
+        // Leaving the tab first: a hidden current tab would hand over to the next one.
         if (pgeProcesso->currentWidget() == tbsApensos)
             pgeProcesso->setCurrentWidget(tbsIdentifica);
+        pgeProcesso->setTabVisible(pgeProcesso->indexOf(tbsApensos), processoTemApensos(ProcessoMostrado()));
     } catch (const StoreError &e) {
         dialogos().erro(e.message());
     }
@@ -178,10 +178,11 @@ void TFrmProcAnd::AtualizaQryApenso()
 void TFrmProcAnd::pgeProcessoChange(int indice)
 {
     if (pgeProcesso->widget(indice) != tbsApensos) {
+        // Leaving the tab closes both lists (the grids forget their rows).
         qryApenso->close();
         qryTodosAp->close();
-        m_modeloApenso->recarrega();
-        m_modeloTodos->recarrega();
+        m_modeloApenso->defineColunas(m_modeloApenso->colunas());
+        m_modeloTodos->defineColunas(m_modeloTodos->colunas());
         return;
     }
     limpaIrPara();

@@ -275,6 +275,20 @@ QString TFrmProcAnd::textoPainel(int painel) const
     return p ? p->text() : QString();
 }
 
+// The look-ups read their tables again: the screen lives for the whole run
+// while the catalogs change on other screens and workstations.
+void TFrmProcAnd::recarregaListas()
+{
+    try {
+        for (QComboBox *c : {lucResponsavel, lucArea, lucNatureza, lucAssunto, lucForum, lucRito, lucVara, lucIndice,
+                             luccontraria, lucAdvContra})
+            m_vincP->recarregaLookup(c);
+        m_vincContra->recarregaLookup(cmbUFContra);
+    } catch (const StoreError &e) {
+        dialogos().erro(e.message());
+    }
+}
+
 void TFrmProcAnd::abreTabelas()
 {
     for (Table *t : {Dados->tblProcessoP.get(), Dados->tblprocesso.get(), Dados->tblprocaux.get(),
@@ -330,6 +344,7 @@ void TFrmProcAnd::FormActivate()
     }
     PainelDica::aplicaSessaoEmTodos();
     AlternaDica(SBDica, Sessao->DicaVisivel, false);
+    recarregaListas();
     modoNavegacao();
 
     // The filters start empty each time; the user's limits are applied again.

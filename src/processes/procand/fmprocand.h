@@ -167,6 +167,7 @@ private:
     // fmprocand.cpp
     void montaTela();
     void abreTabelas();
+    void recarregaListas();
     PedidoLista pedido() const;
     void aplicaDireitosNosFiltros();
     void limpaIrPara();
