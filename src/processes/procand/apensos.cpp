@@ -66,7 +66,9 @@ void preparaGrade(QTableView *grade, ModeloTabela *modelo)
                            {u"mortoS"_s, u"Morto"_s, FormatoColuna::Texto}});
     grade->setModel(modelo);
     grade->verticalHeader()->hide();
-    grade->horizontalHeader()->setStretchLastSection(true);
+    for (int c = 0; c < 3; ++c)
+        grade->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Stretch);
+    grade->horizontalHeader()->setSectionResizeMode(3, QHeaderView::ResizeToContents);
     // The archived column never holds the selection: it goes back to the number.
     QObject::connect(grade->selectionModel(), &QItemSelectionModel::currentChanged, grade,
                      [grade](const QModelIndex &atual) {

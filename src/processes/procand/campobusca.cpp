@@ -52,6 +52,8 @@ void CampoBusca::limpa()
 
 void CampoBusca::atualizaSugestoes()
 {
+    // Long names read whole in the list, however narrow the field.
+    m_completer->popup()->setMinimumWidth(qMax(width(), fontMetrics().averageCharWidth() * 45));
     m_espera->stop();
     m_modelo->clear();
     if (!m_fonte)

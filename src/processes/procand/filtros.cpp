@@ -78,6 +78,7 @@ TfrmFiltros::TfrmFiltros(store::Database &db, QWidget *parent) : Tela(parent), m
     lucCliente = new CampoBusca(this);
     lucCliente->setObjectName(u"lucCliente"_s);
     lucCliente->setPlaceholderText(u"Digite o início do nome"_s);
+    lucCliente->setMinimumWidth(lucCliente->fontMetrics().averageCharWidth() * 30);
     lucCliente->defineFonte([this](const QString &inicio, int limite) {
         QList<CampoBusca::Item> itens;
         store::Table pessoas(m_db, u"Pessoa"_s);

@@ -25,6 +25,7 @@
 #include <QCompleter>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QWheelEvent>
 #include <QLabel>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -124,6 +125,7 @@ void TFrmProcAnd::montaTela()
     grdProcessos->setModel(m_modeloLista);
     grdProcessos->verticalHeader()->hide();
     grdProcessos->horizontalHeader()->setStretchLastSection(true);
+    layProcessos->setStretch(layProcessos->indexOf(divisor), 1);
     grdProcessos->verticalHeader()->setDefaultSectionSize(grdProcessos->fontMetrics().height() + 6);
     divisor->setStretchFactor(0, 0);
     divisor->setStretchFactor(1, 1);
@@ -138,12 +140,11 @@ void TFrmProcAnd::montaTela()
             });
     // Reaching the top of the rows read reads the ones before them.
     connect(grdProcessos->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int valor) {
-        if (valor == 0 && m_lista->aberta() && !m_lista->inicioCarregado()) {
-            SemRedesenho s(m_movendo);
-            const int vieram = m_lista->carregaAcima(ListaProcessos::kLote);
-            grdProcessos->verticalScrollBar()->setValue(vieram);
-        }
+        if (valor == 0)
+            carregaAcimaDaGrade();
     });
+    grdProcessos->viewport()->installEventFilter(this);
+    grdProcessos->installEventFilter(this);
 
     // The go-to fields.
     lucIrPara->defineFonte([this](const QString &inicio, int limite) {
@@ -214,6 +215,10 @@ void TFrmProcAnd::montaTela()
     m_vincAdv->liga(edtFaxAdv, u"FaxAdv"_s);
     for (QLineEdit *e : {edtCEPContra, edtDDDContra, edtDDDAdv, edtOABAdv})
         LarguraPorConteudo(e);
+    cmbUFContra->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // A few lines of remarks; the clients grid takes what is left.
+    DBMemo1->setFixedHeight(DBMemo1->fontMetrics().lineSpacing() * 4 + 12);
+    gridIdentifica->setRowStretch(9, 1);
     edtContraria->hide();
     edtAdvContra->hide();
 
@@ -634,6 +639,12 @@ void TFrmProcAnd::MontaQry()
     if (OrdemAtual != kOrdemProcesso)
         colunas.append({ordem.campoOrdem, ordem.nome});
     m_modeloLista->defineColunas(colunas);
+    grdProcessos->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    // The list widens to show the order's column beside the number.
+    const int largura = grdProcessos->minimumWidth() + (colunas.size() > 1 ? fontMetrics().averageCharWidth() * 24 : 0);
+    const int total = divisor->width();
+    if (total > largura)
+        divisor->setSizes({largura, total - largura});
 
     TituloOrdem = TituloLista(OrdemAtual, false, {});
     TituloAtual = TituloLista(OrdemAtual, FiltroCliente, Sessao->NomePessoaAtual);
@@ -765,6 +776,20 @@ void TFrmProcAnd::listaMoveu()
         return;
     mostraProcesso();
     ChecaEstado();
+}
+
+// The rows before the first one read, when the grid is already at its top.
+void TFrmProcAnd::carregaAcimaDaGrade()
+{
+    if (!m_lista->aberta() || m_lista->inicioCarregado())
+        return;
+    SemRedesenho s(m_movendo);
+    try {
+        const int vieram = m_lista->carregaAcima(ListaProcessos::kLote);
+        grdProcessos->verticalScrollBar()->setValue(grdProcessos->verticalScrollBar()->value() + vieram);
+    } catch (const StoreError &e) {
+        dialogos().erro(e.message());
+    }
 }
 
 void TFrmProcAnd::btnFirstClick()
@@ -1221,6 +1246,16 @@ void TFrmProcAnd::MostraRegistro(double identificador)
 
 bool TFrmProcAnd::eventFilter(QObject *objeto, QEvent *evento)
 {
+    // Scrolling or stepping up past the first row read reads the rows before it.
+    if (objeto == grdProcessos->viewport() && evento->type() == QEvent::Wheel
+        && static_cast<QWheelEvent *>(evento)->angleDelta().y() > 0
+        && grdProcessos->verticalScrollBar()->value() == 0)
+        carregaAcimaDaGrade();
+    if (objeto == grdProcessos && evento->type() == QEvent::KeyPress && m_lista->linhaAtual() == 0) {
+        const int tecla = static_cast<QKeyEvent *>(evento)->key();
+        if (tecla == Qt::Key_Up || tecla == Qt::Key_PageUp)
+            carregaAcimaDaGrade();
+    }
     if (objeto == edtValor && evento->type() == QEvent::KeyPress) {
         auto *tecla = static_cast<QKeyEvent *>(evento);
         const QString texto = tecla->text();

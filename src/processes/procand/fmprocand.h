@@ -173,6 +173,7 @@ private:
     void limpaIrPara();
     void preparaIrPara();
     void listaMoveu();
+    void carregaAcimaDaGrade();
     void mostraProcesso();
     void posicionaLista(double seqProcesso);
     void aplicaMorto();
