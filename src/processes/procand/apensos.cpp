@@ -106,25 +106,34 @@ void TFrmProcAnd::ligaApensos()
     pgeProcesso->setTabVisible(pgeProcesso->indexOf(tbsApensos), false);
 }
 
-bool TFrmProcAnd::processoTemApensos(double seqProcesso) const
-{
-    if (seqProcesso <= 0)
-        return false;
-    Table filhos(m_db, u"Apenso"_s);
-    filhos.setIndexName(u"indPai"_s);
-    filhos.open();
-    return filhos.findKey({seqProcesso});
-}
-
-// Browse refresh: the parent's label, and the tab only for a process with attachments.
+// Browse refresh: the parent's label, and the tab only for a process with
+// attachments. One read tells both: the process's own attachment row and
+// whether some process hangs from it.
 void TFrmProcAnd::mostraAbaApensos()
 {
     try {
-        GeraLabelApenso();
+        const double seq = m_editando ? 0 : ProcessoMostrado();
+        QVariant pai, origem;
+        bool temApensos = false;
+        if (seq > 0) {
+            Query q(m_db, u"SELECT 1 AS Papel, ApensoPai, Origem FROM Apenso WHERE SeqProcesso = :Seq UNION ALL "
+                          "SELECT 2, ApensoPai, Origem FROM (SELECT ApensoPai, Origem FROM Apenso WHERE ApensoPai = :Seq "
+                          "LIMIT 1) Filho"_s);
+            q.setParam(u"Seq"_s, seq);
+            for (q.open(); !q.eof(); q.next()) {
+                if (q.asInteger(u"Papel"_s) == 1) {
+                    pai = q.value(u"ApensoPai"_s);
+                    origem = q.value(u"Origem"_s);
+                } else {
+                    temApensos = true;
+                }
+            }
+        }
+        mostraApensoDe(pai, origem);
         // Leaving the tab first: a hidden current tab would hand over to the next one.
         if (pgeProcesso->currentWidget() == tbsApensos)
             pgeProcesso->setCurrentWidget(tbsIdentifica);
-        pgeProcesso->setTabVisible(pgeProcesso->indexOf(tbsApensos), processoTemApensos(ProcessoMostrado()));
+        pgeProcesso->setTabVisible(pgeProcesso->indexOf(tbsApensos), temApensos);
     } catch (const StoreError &e) {
         dialogos().erro(e.message());
     }
@@ -132,22 +141,31 @@ void TFrmProcAnd::mostraAbaApensos()
 
 void TFrmProcAnd::GeraLabelApenso()
 {
+    const double seq = m_editando ? 0 : ProcessoMostrado();
+    QVariant pai, origem;
+    if (seq > 0) {
+        if (!tbl2Apenso->isActive())
+            tbl2Apenso->open();
+        if (tbl2Apenso->findKey({seq})) {
+            pai = tbl2Apenso->value(u"ApensoPai"_s);
+            origem = tbl2Apenso->value(u"Origem"_s);
+        }
+    }
+    mostraApensoDe(pai, origem);
+}
+
+// The button that tells what the shown process is attached to (hidden when
+// it is attached to nothing), and the longer description it shows.
+void TFrmProcAnd::mostraApensoDe(const QVariant &pai, const QVariant &origem)
+{
     QString legenda = u"Apenso"_s, dica = u"Apenso"_s;
     DescricaoApenso.clear();
-    const double seq = ProcessoMostrado();
-    if (seq <= 0 || m_editando) {
-        btnApenso->hide();
-        return;
-    }
-    if (!tbl2Apenso->isActive())
-        tbl2Apenso->open();
-    if (!tbl2Apenso->findKey({seq})) {
+    if (!pai.isValid() || pai.isNull()) {
         btnApenso->hide();
         return;
     }
     if (!tbl2Proc->isActive())
         tbl2Proc->open();
-    const QVariant pai = tbl2Apenso->value(u"ApensoPai"_s), origem = tbl2Apenso->value(u"Origem"_s);
     if (tbl2Proc->findKey({pai})) {
         const QString numero = tbl2Proc->asString(u"NroProcesso"_s);
         dica = u"Apenso do Processo No."_s + numero + situacao(*tbl2Proc);

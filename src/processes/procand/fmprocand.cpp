@@ -321,6 +321,9 @@ void TFrmProcAnd::showEvent(QShowEvent *e)
 {
     Tela::showEvent(e);
     m_fechado = false;
+    // While it is open no screen of its chain opens it a second time.
+    m_liberadaAntes = Sessao->ProcessosLiberados;
+    Sessao->ProcessosLiberados = false;
     FormActivate();
 }
 
@@ -530,6 +533,7 @@ void TFrmProcAnd::done(int r)
         return;
     FormDeactivate();
     m_fechado = true;
+    Sessao->ProcessosLiberados = m_liberadaAntes;
     Tela::done(r);
 }
 
@@ -1002,13 +1006,10 @@ void TFrmProcAnd::mostraProcesso()
     const double seq = m_lista->aberta() && !m_lista->vazia() ? m_lista->seqProcesso() : 0;
     try {
         Table &p = *Dados->tblProcessoP;
-        Table &e = *Dados->tblprocesso;
         if (seq > 0) {
             if (!p.isActive())
                 p.open();
             p.findKey({seq});
-            if (!e.isEditing())
-                e.findKey({seq});
         } else {
             p.close(); // nothing to show
         }
@@ -1210,6 +1211,8 @@ void TFrmProcAnd::SBDicaClick()
 
 void TFrmProcAnd::MostraRegistro(double identificador)
 {
+    if (isVisible())
+        return; // already open further down the chain
     AbertoPorAtalho = true;
     double processo = 0;
     try {

@@ -200,6 +200,7 @@ private:
     void recarregaClientes();
     int quantidadeClientes() const;
     bool escolheCliente(bool cabeca, QVariant &pessoa, bool &marcaCabeca);
+    bool posicionaProcessoEditavel();
     bool gravaClienteAvulso(const QVariant &pessoa, bool cabeca);
     void gravaLinhaDeCliente();
     void quickAdd(const DescricaoRapida &d, QComboBox *combo, const QString &campo);
@@ -210,7 +211,7 @@ private:
     // apensos.cpp
     void ligaApensos();
     void mostraAbaApensos();
-    bool processoTemApensos(double seqProcesso) const;
+    void mostraApensoDe(const QVariant &pai, const QVariant &origem);
 
     store::Database &m_db;
     std::unique_ptr<ListaProcessos> m_lista; // qryAtivo
@@ -232,6 +233,7 @@ private:
     bool m_ativado = false;      // the list was built at least once
     bool m_movendo = false;
     bool m_fechado = false;
+    bool m_liberadaAntes = true;
 };
 
 // The one process screen of the run; null until CriaFrmProcAnd().

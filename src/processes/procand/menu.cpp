@@ -9,7 +9,10 @@ namespace tvx {
 void RegistraTelasProcessos(store::Database &db, QWidget *dono)
 {
     CriaFrmProcAnd(db, dono);
-    RegistraTelaUnica(QStringLiteral("TFrmProcAnd"), [] { return static_cast<QDialog *>(FrmProcAnd); });
+    // The one instance is shown by every opener, but never twice at once.
+    RegistraTelaUnica(QStringLiteral("TFrmProcAnd"), []() -> QDialog * {
+        return FrmProcAnd && !FrmProcAnd->isVisible() ? FrmProcAnd : nullptr;
+    });
     RegistraAtalho(3, [](QWidget *, int, double id) {
         if (FrmProcAnd)
             FrmProcAnd->MostraRegistro(id);

@@ -1,5 +1,6 @@
 #include "processes/procand/modeloclientes.h"
 
+#include "store/query.h"
 #include "store/table.h"
 
 #include <QBrush>
@@ -28,14 +29,13 @@ void ModeloClientes::recarrega(double seqProcesso, const Table *pendente)
     beginResetModel();
     m_linhas.clear();
     if (seqProcesso > 0) {
-        Table aux(m_db, u"ProcAux"_s);
-        aux.addLookupField(u"NomeCli"_s, u"SeqPessoa"_s, u"Pessoa"_s, u"SeqPessoa"_s, u"Nome"_s);
-        aux.open();
-        if (aux.findKey({seqProcesso})) {
-            for (; !aux.eof() && aux.asFloat(u"SeqProcesso"_s) == seqProcesso; aux.next())
-                m_linhas.append({aux.value(u"SeqPessoa"_s), aux.asString(u"NomeCli"_s),
-                                 aux.asString(u"Cabeca"_s) == kMarcaCabeca});
-        }
+        // One read for the rows and their names, in key order.
+        store::Query q(m_db, u"SELECT ProcAux.SeqPessoa, ProcAux.Cabeca, Pessoa.Nome AS NomeCli FROM ProcAux "
+                             "LEFT JOIN Pessoa ON Pessoa.SeqPessoa = ProcAux.SeqPessoa "
+                             "WHERE ProcAux.SeqProcesso = :SeqProcesso ORDER BY ProcAux.SeqPessoa"_s);
+        q.setParam(u"SeqProcesso"_s, seqProcesso);
+        for (q.open(); !q.eof(); q.next())
+            m_linhas.append({q.value(u"SeqPessoa"_s), q.asString(u"NomeCli"_s), q.asString(u"Cabeca"_s) == kMarcaCabeca});
     }
     // The row being added or changed shows what it will be stored as.
     if (pendente && pendente->isEditing() && pendente->asFloat(u"SeqProcesso"_s) == seqProcesso) {

@@ -220,9 +220,12 @@ void TFrmProcAnd::mostraContraria()
     auto mostra = [](Table &t, Vinculo *v, const QVariant &chave, int branco) {
         if (t.isEditing())
             return; // being added here
+        const QVariant k = chave.isValid() ? chave : QVariant(branco);
         if (!t.isActive())
             t.open();
-        if (!t.findKey({chave.isValid() ? chave : QVariant(branco)}))
+        else if (!t.isEmpty() && t.value(t.def().primaryKey.first()).toDouble() == k.toDouble())
+            return; // already there (most processes share the blank row)
+        if (!t.findKey({k}))
             t.findKey({branco});
         v->carrega();
     };
@@ -897,10 +900,29 @@ bool TFrmProcAnd::gravaClienteAvulso(const QVariant &pessoa, bool cabeca)
     return true;
 }
 
+// While browsing, the data module's process opening is put on the process
+// shown only when its clients are about to change.
+bool TFrmProcAnd::posicionaProcessoEditavel()
+{
+    Table &proc = *Dados->tblprocesso;
+    if (proc.isEditing())
+        return true;
+    const double seq = ProcessoMostrado();
+    try {
+        if (seq > 0 && proc.findKey({seq}))
+            return true;
+    } catch (const StoreError &e) {
+        dialogos().erro(e.message());
+        return false;
+    }
+    dialogos().erro(msg::Removido);
+    return false;
+}
+
 void TFrmProcAnd::btnClientesClick()
 {
     Table &aux = *Dados->tblprocaux;
-    if (Dados->tblprocesso->state() == Table::State::Insert)
+    if (Dados->tblprocesso->state() == Table::State::Insert || !posicionaProcessoEditavel())
         return;
     if (aux.isEditing())
         aux.cancel();
@@ -923,7 +945,7 @@ void TFrmProcAnd::btnRemoveCliClick()
 {
     Table &proc = *Dados->tblprocesso;
     Table &aux = *Dados->tblprocaux;
-    if (proc.state() == Table::State::Insert)
+    if (proc.state() == Table::State::Insert || !posicionaProcessoEditavel())
         return;
     if (aux.isEditing())
         aux.cancel();
