@@ -22,11 +22,11 @@ struct Usuario {
 // The columns a test sets on a process; the others take the blank rows.
 struct Processo {
     QString numero;
-    QList<double> clientes;   // the first one is the head client
+    QList<double> clientes = {}; // the first one is the head client
     int usuario = 1;
     int area = 0, natureza = 0, assunto = 0, forum = 0, vara = 0, rito = 0, contra = 0, adv = 0;
     bool morto = false;
-    QString pasta;
+    QString pasta = {};
     QDate distribuida = QDate(2020, 3, 10);
 };
 
