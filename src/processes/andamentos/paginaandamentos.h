@@ -1,7 +1,8 @@
 // The progress-entry page (tbsAndamentos) of the process screen: the entries
 // of the process that is current in the process list. The process screen
 // hosts one instance and calls the operations below at the moments named;
-// everything else on the page is the page's own.
+// everything else on the page is the page's own. src/processes/README.md
+// lists where each call is made; the page is a stub until it is built here.
 #pragma once
 
 #include <QWidget>
@@ -39,7 +40,9 @@ public:
     bool GerouAnotacao() const;
     // The close question for a pending entry: false keeps the screen open.
     bool PerguntaAoSair();
-    // The session's rights or the shown buttons changed: state routine of the page.
+    // Back from another screen opened over this page: the page's state
+    // routine (its buttons to other screens, the entry list on the entry it
+    // remembered).
     void Checa2Estado();
 
 private:
