@@ -29,48 +29,35 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QUuid>
 #include <random>
 
 using namespace tvx;
 using namespace tvx::store;
 using tvx::bench::consume;
+using tvx::bench::conta;
+using tvx::bench::executa;
+using tvx::bench::leTudo;
+using tvx::bench::prepara;
 using tvx::bench::Operation;
 
 namespace {
 
-QSqlQuery prepara(Database &db, const QString &sql)
-{
-    QSqlQuery q(db.sql());
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw StoreError(Condition::Other, QStringLiteral("SQL do benchmark falhou."), q.lastError().text());
-    return q;
-}
-
-void executa(QSqlQuery &q)
-{
-    if (!q.exec())
-        throw StoreError(Condition::Other, QStringLiteral("SQL do benchmark falhou."), q.lastError().text());
-}
-
-// The hand-written side of a read: every value of every row.
-QList<QVariantList> leTudo(QSqlQuery &q)
+// Every value of every row, kept for the operation that needs them.
+QList<QVariantList> linhas(QSqlQuery &q)
 {
     executa(q);
     const int colunas = q.record().count();
-    QList<QVariantList> linhas;
+    QList<QVariantList> todas;
     while (q.next()) {
         QVariantList l;
         for (int i = 0; i < colunas; ++i)
             l << q.value(i);
-        linhas << l;
+        todas << l;
     }
-    consume(linhas);
-    return linhas;
+    consume(todas);
+    return todas;
 }
 
 QList<QVariantList> le(Database &db, const QString &sql, const QVariantList &valores = {})
@@ -78,13 +65,7 @@ QList<QVariantList> le(Database &db, const QString &sql, const QVariantList &val
     QSqlQuery q = prepara(db, sql);
     for (const QVariant &v : valores)
         q.addBindValue(v);
-    return leTudo(q);
-}
-
-int conta(Database &db, const QString &sql)
-{
-    QSqlQuery q = db.exec(sql);
-    return q.next() ? q.value(0).toInt() : 0;
+    return linhas(q);
 }
 
 // ---- what the office lacks --------------------------------------------------------
@@ -430,20 +411,14 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTextStream &out = tvx::bench::saida();
-    const QStringList args = app.arguments().mid(1);
-    if (args.size() > 1 || (args.size() == 1 && args.first().startsWith(QLatin1String("--")))) {
-        out << "Uso: tarvex_bench_processos [banco.db | postgresql://...] [--benchmark_...]" << Qt::endl;
-        return 2;
-    }
     try {
-        QString banco = args.isEmpty() ? qEnvironmentVariable("TARVEX_BENCH_DB", QStringLiteral("/tmp/tarvex-bench.db"))
-                                       : args.first();
-        const bool pg = banco.startsWith(QLatin1String("postgresql:"));
-        if (!pg)
-            tvx::bench::ensureDatabase(banco, 1.0);
-
+        const QString banco = tvx::bench::bancoDoBench(
+            app.arguments().mid(1), QStringLiteral("tarvex_bench_processos [banco.db | postgresql://...] [--benchmark_...]"),
+            true);
+        if (banco.isEmpty())
+            return 2;
         Database db(tarvexSchema());
-        db.open(pg ? banco : QStringLiteral("sqlite:") + banco);
+        db.open(banco);
         completaEscritorio(db);
         TtdmBrancos(db).ObtemTodos(*Sessao);
         TDados dados(db);
