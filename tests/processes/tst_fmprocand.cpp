@@ -1,7 +1,8 @@
 // The process screen driven through its handlers: opening, the user's
 // limits, caption, go-to, the filter dialog, the save with each of its checks
 // and its one transaction, removal, clients, attached processes, quick
-// additions, the national number check and the shortcut entry point.
+// additions, the national number check, the shortcut entry point and the
+// hand-over of the process and client to and from other screens.
 #include "data/brancos.h"
 #include "data/dados.h"
 #include "data/relogio.h"
@@ -14,6 +15,7 @@
 #include "processes/procand/listaprocessos.h"
 #include "processes/procand/listas.h"
 #include "processes/procand/menu.h"
+#include "processes/procand/modeloclientes.h"
 #include "store/query.h"
 #include "store/table.h"
 #include "testdb.h"
@@ -51,6 +53,9 @@ private slots:
     void cleanup();
 
     void abreNaOrdemDoProcesso();
+    void recebeClienteEProcesso_data();
+    void recebeClienteEProcesso();
+    void outraTelaRecebeOProcesso();
     void limitesDoUsuario_data();
     void limitesDoUsuario();
     void legendaDoClienteEArquivoMorto_data();
@@ -178,6 +183,9 @@ void TstFmProcAnd::abreNaOrdemDoProcesso()
     QCOMPARE(fm.textoPainel(1), u"Total de itens : 3"_s); // the archived one is not in the list
     QCOMPARE(fm.edtProcesso->text(), u"0001"_s);
     QCOMPARE(fm.lbIrPara->text(), u"Ir &Para Processo"_s);
+    // The opposing party's and lawyer's details are shown, not edited, while browsing.
+    QVERIFY(fm.edtEnderContra->isReadOnly());
+    QVERIFY(fm.edtOABAdv->isReadOnly());
     QVERIFY(!fm.btnFirst->isEnabled());
     QVERIFY(fm.btnLast->isEnabled());
     fm.btnLastClick();
@@ -187,6 +195,86 @@ void TstFmProcAnd::abreNaOrdemDoProcesso()
     fm.btnPriorClick();
     QCOMPARE(fm.grdClientes->model()->rowCount(), 2);
     QCOMPARE(fm.grdClientes->model()->headerData(0, Qt::Horizontal).toString(), u"(2) Clientes"_s);
+}
+
+// What the opener hands over (PessoaAtual, ProcessoAtual) decides the client
+// filter, the archived switch and the process shown; leaving hands back the
+// process shown and, without a client filter, the client of the grid.
+void TstFmProcAnd::recebeClienteEProcesso_data()
+{
+    QTest::addColumn<QString>("cliente"); // "" none, "maria", "pedro", "zeca" (only archived processes)
+    QTest::addColumn<int>("processo");    // index in the office's processes, -1 none
+    QTest::addColumn<QString>("mostrado");
+    QTest::addColumn<bool>("filtroCliente");
+    QTest::addColumn<bool>("verMortos");
+    QTest::newRow("cliente e um processo dele") << u"maria"_s << 3 << u"0004"_s << true << true;
+    QTest::newRow("cliente sem processo") << u"pedro"_s << -1 << u"0002"_s << true << false;
+    QTest::newRow("processo de outro cliente") << u"pedro"_s << 0 << u"0002"_s << true << false;
+    QTest::newRow("cliente só com arquivados") << u"zeca"_s << -1 << u"0005"_s << true << true;
+    QTest::newRow("sem cliente, processo arquivado") << u""_s << 3 << u"0004"_s << false << true;
+}
+
+void TstFmProcAnd::recebeClienteEProcesso()
+{
+    QFETCH(QString, cliente);
+    QFETCH(int, processo);
+    QFETCH(QString, mostrado);
+    QFETCH(bool, filtroCliente);
+    QFETCH(bool, verMortos);
+    const double zeca = m_esc->cliente(u"Zeca"_s);
+    m_esc->processo({.numero = u"0005"_s, .clientes = {zeca}, .usuario = m_ana, .morto = true});
+    const QHash<QString, double> clientes{{u"maria"_s, m_maria}, {u"pedro"_s, m_pedro}, {u"zeca"_s, zeca}};
+    Sessao->PessoaAtual = cliente.isEmpty() ? -1 : clientes.value(cliente);
+    Sessao->ProcessoAtual = processo < 0 ? -1 : m_procs.at(processo);
+    TFrmProcAnd &fm = abre();
+    QCOMPARE(fm.edtProcesso->text(), mostrado);
+    QCOMPARE(fm.FiltroCliente, filtroCliente);
+    QCOMPARE(fm.VerMortos, verMortos);
+    QCOMPARE(fm.btnMorto->isChecked(), verMortos);
+
+    fm.FormDeactivate();
+    QCOMPARE(Sessao->ProcessoAtual, fm.ProcessoMostrado());
+    if (!filtroCliente) // the grid's client goes back: 0004's only client
+        QCOMPARE(Sessao->PessoaAtual, m_maria);
+}
+
+// A screen opened from this one gets the process and client shown, cannot
+// open its own kind again while it is open, and the list comes back on the
+// same process whatever the other screen left in the session.
+void TstFmProcAnd::outraTelaRecebeOProcesso()
+{
+    TFrmProcAnd &fm = abre();
+    fm.btnNextClick(); // 0002: Pedro and Maria
+    QVERIFY(!fm.btnIndice->isEnabled()); // nothing registered under that name
+    RegistraTela(u"TFmIndice"_s, [](QWidget *dono) { return std::make_unique<QDialog>(dono); });
+    fm.ChecaEstado();
+    QVERIFY(fm.btnIndice->isEnabled());
+
+    auto *clientes = qobject_cast<ModeloClientes *>(fm.grdClientes->model());
+    fm.grdClientes->setCurrentIndex(clientes->index(clientes->linhaDe(m_pedro), 0));
+    bool liberadaDentro = true;
+    double processoDentro = 0, pessoaDentro = 0;
+    m_dialogos.respondeTela([&](QDialog &) {
+        liberadaDentro = Sessao->IndicesLiberados;
+        processoDentro = Sessao->ProcessoAtual;
+        pessoaDentro = Sessao->PessoaAtual;
+        Sessao->ProcessoAtual = m_procs.at(0); // the other screen moved on
+        return int(QDialog::Accepted);
+    });
+    fm.btnIndiceClick();
+    RegistraTela(u"TFmIndice"_s, {}); // the registry as the other tests expect it
+    QVERIFY(!liberadaDentro);
+    QCOMPARE(processoDentro, m_procs.at(1));
+    QCOMPARE(pessoaDentro, m_pedro);
+    QVERIFY(Sessao->IndicesLiberados);
+    QCOMPARE(Sessao->ProcessoAtual, m_procs.at(1));
+    QCOMPARE(fm.edtProcesso->text(), u"0002"_s);
+
+    // While a process is edited the other screens stay closed.
+    fm.btnEditaClick();
+    QVERIFY(!fm.btnIndice->isEnabled());
+    QVERIFY(!fm.btnCliente->isEnabled());
+    fm.btnCancelaClick();
 }
 
 void TstFmProcAnd::limitesDoUsuario_data()

@@ -183,6 +183,8 @@ void TFrmProcAnd::montaTela()
     DBRadioGroup2->setId(rdbReu, 0);
     m_vincE->liga(dtmDataD, u"Distribuida"_s);
     LarguraPorConteudo(DBEdit33);
+    LarguraPorConteudo(edtProcesso);
+    LarguraPorConteudo(lucIrPara, edtProcesso->maxLength());
     edtValor->installEventFilter(this);
     edtValor->setAlignment(Qt::AlignRight);
     edtCorrigido->setReadOnly(true);
@@ -391,6 +393,9 @@ void TFrmProcAnd::FormActivate()
     if (ClienteFiltro > 0) {
         FiltroCliente = true;
         VerMortos = false;
+        // An opener that gives only a client (the client screens) gets that
+        // client's processes, on the first one; one that gives a process too
+        // gets it within the client's list when it is the client's.
         const bool processoDado = Sessao->ProcessoAtual > 0;
         Table doCliente(m_db, u"ProcAux"_s);
         doCliente.setIndexName(u"indPessoa"_s);
@@ -404,23 +409,17 @@ void TFrmProcAnd::FormActivate()
                 iniciaProcessoNovo();
                 return;
             }
-        } else if (ProcessoSelecionado > 0) {
+        } else if (processoDado) {
             Table aux(m_db, u"ProcAux"_s);
             aux.open();
             Table proc(m_db, u"Processo"_s);
             proc.open();
-            const bool doCliente2 = aux.findKey({ProcessoSelecionado, ClienteFiltro});
-            if (doCliente2 && processoDado) {
+            if (aux.findKey({ProcessoSelecionado, ClienteFiltro})) {
                 frmFiltros->defineCliente(ClienteFiltro, Sessao->NomePessoaAtual);
                 if (proc.findKey({ProcessoSelecionado}))
                     VerMortos = proc.asBoolean(u"Morto"_s);
-            } else if (doCliente2) {
-                FiltroCliente = false;
-                if (proc.findKey({ProcessoSelecionado}))
-                    VerMortos = proc.asBoolean(u"Morto"_s);
             } else {
-                // The first of the client's processes the filters let through,
-                // an active one first when no process was asked for.
+                // The first of the client's processes the user's limits let through.
                 const FiltrosLista f = frmFiltros->filtros();
                 auto passa = [&](Table &p) {
                     auto igual = [&](const QVariant &filtro, const char *coluna) {
@@ -428,21 +427,12 @@ void TFrmProcAnd::FormActivate()
                     };
                     return igual(f.responsavel, "SeqUsuario") && igual(f.area, "SeqArea");
                 };
-                double achado = 0, achadoMorto = 0;
+                double achado = 0;
                 for (doCliente.findKey({ClienteFiltro});
-                     !doCliente.eof() && doCliente.asFloat(u"SeqPessoa"_s) == ClienteFiltro; doCliente.next()) {
-                    if (!proc.findKey({doCliente.value(u"SeqProcesso"_s)}) || !passa(proc))
-                        continue;
-                    if (Sessao->ProcessoAtual < 0 && proc.asBoolean(u"Morto"_s)) {
-                        if (achadoMorto == 0)
-                            achadoMorto = proc.asFloat(u"SeqProcesso"_s);
-                        continue;
-                    }
-                    achado = proc.asFloat(u"SeqProcesso"_s);
-                    break;
-                }
-                if (achado == 0)
-                    achado = achadoMorto;
+                     !doCliente.eof() && doCliente.asFloat(u"SeqPessoa"_s) == ClienteFiltro && achado == 0;
+                     doCliente.next())
+                    if (proc.findKey({doCliente.value(u"SeqProcesso"_s)}) && passa(proc))
+                        achado = proc.asFloat(u"SeqProcesso"_s);
                 if (achado > 0 && proc.findKey({achado})) {
                     ProcessoSelecionado = achado;
                     VerMortos = proc.asBoolean(u"Morto"_s);
@@ -1128,6 +1118,8 @@ void TFrmProcAnd::abreOutraTela(const QString &nome, bool TSessao::*liberada, co
     AlternaDica(SBDica, Sessao->DicaVisivel, false);
     mostraProcesso();
     ChecaEstado();
+    if (pgcPrincipal->currentWidget() == tbsAndamentos)
+        paginaAndamentos->Checa2Estado();
 }
 
 void TFrmProcAnd::btnClienteClick()

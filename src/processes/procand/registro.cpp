@@ -22,6 +22,7 @@
 #include "ui/ocupado.h"
 #include "ui/vinculo.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QSignalBlocker>
 #include <vector>
@@ -185,6 +186,12 @@ void TFrmProcAnd::carregaControles()
     const bool comLinha = t.isActive() && (!t.isEmpty() || t.isEditing());
     (m_editando ? m_vincE : m_vincP)->carrega();
     edtValor->setReadOnly(!m_editando);
+    // The two amounts are not bound fields: they take the bound fields' look.
+    for (QLineEdit *e : {edtValor, edtCorrigido}) {
+        QPalette p = e->palette();
+        p.setColor(QPalette::Base, QApplication::palette(e).color(e->isReadOnly() ? QPalette::Window : QPalette::Base));
+        e->setPalette(p);
+    }
     edtValor->setText(comLinha ? DuasCasas(t.asFloat(u"ValorCausa"_s)) : QString());
     pnlData->setText(comLinha ? DataCurta(t.asDate(u"Distribuida"_s)) : QString());
     mostraCorrigido();
@@ -223,10 +230,11 @@ void TFrmProcAnd::mostraContraria()
         const QVariant k = chave.isValid() ? chave : QVariant(branco);
         if (!t.isActive())
             t.open();
-        else if (!t.isEmpty() && t.value(t.def().primaryKey.first()).toDouble() == k.toDouble())
-            return; // already there (most processes share the blank row)
-        if (!t.findKey({k}))
-            t.findKey({branco});
+        // Most processes share the blank row: no read when it is already there.
+        if (t.isEmpty() || t.value(t.def().primaryKey.first()).toDouble() != k.toDouble())
+            if (!t.findKey({k}))
+                t.findKey({branco});
+        // Shown even when the row stayed: the fields go back to read-only after an addition here.
         v->carrega();
     };
     try {
