@@ -859,6 +859,13 @@ void TstFmProcAnd::numeroNacional()
         QCOMPARE(Dados->tblprocesso->state(), Table::State::Insert);
         m_dialogos.responde(Resposta::Sim);
         QVERIFY(fm.btnSalvaClick());
+        // Kept once, the number is not questioned again when the process changes.
+        m_dialogos.limpa();
+        fm.btnEditaClick();
+        QCOMPARE(fm.edtProcesso->text(), numero);
+        fm.DBEdit1->setText(u"Outro contato"_s);
+        QVERIFY(fm.btnSalvaClick());
+        QCOMPARE(m_dialogos.textos(), QStringList{});
     }
     QVERIFY(procurado(numero) > 0);
 }

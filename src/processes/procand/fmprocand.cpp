@@ -183,8 +183,10 @@ void TFrmProcAnd::montaTela()
     DBRadioGroup2->setId(rdbReu, 0);
     m_vincE->liga(dtmDataD, u"Distribuida"_s);
     LarguraPorConteudo(DBEdit33);
-    LarguraPorConteudo(edtProcesso);
-    LarguraPorConteudo(lucIrPara, edtProcesso->maxLength());
+    // A unified national number (25 characters) and a little more; a longer
+    // number scrolls. The attachment button beside it needs the rest of the row.
+    LarguraPorConteudo(edtProcesso, 27);
+    LarguraPorConteudo(lucIrPara, 27);
     edtValor->installEventFilter(this);
     edtValor->setAlignment(Qt::AlignRight);
     edtCorrigido->setReadOnly(true);

@@ -450,7 +450,10 @@ bool TFrmProcAnd::btnSalvaClick()
         return falha(edtProcesso);
     }
     proc.setValue(u"NroProcesso"_s, numero);
-    if (ConfereNumeroCNJ(numero) == NumeroCNJ::DigitoErrado
+    // Asked when the number is typed, not again at each change of a process
+    // whose number the user already chose to keep.
+    const bool numeroNovo = novo || numero != NumeroAntigo;
+    if (numeroNovo && ConfereNumeroCNJ(numero) == NumeroCNJ::DigitoErrado
         && !dialogos().confirmaSim(u"Número de processo fora do padrão CNJ (dígito verificador não confere). "
                                    "Deseja salvar assim mesmo?"_s)) {
         edtProcesso->selectAll();
@@ -460,7 +463,7 @@ bool TFrmProcAnd::btnSalvaClick()
     // 2. A number another process has: the user decides.
     const double seq = proc.asFloat(u"SeqProcesso"_s);
     try {
-        if ((novo || numero != NumeroAntigo) && Dados->ProcessoDuplicado(numero, seq)
+        if (numeroNovo && Dados->ProcessoDuplicado(numero, seq)
             && !dialogos().confirma(u"Número de Processo já cadastrado. Deseja salvar as informações ? "_s)) {
             edtProcesso->selectAll();
             return falha(edtProcesso);
@@ -733,13 +736,11 @@ void TFrmProcAnd::btnRemoveClick()
         return;
 
     // Where the list goes afterwards: the next process, or the previous one for the last.
-    const int linha = m_lista->linhaAtual();
     double seguinte = 0;
     if (!m_lista->ehUltima())
         seguinte = m_lista->valorNaLinha(m_lista->linhaAtual() + 1, u"SeqProcesso"_s).toDouble();
     else if (!m_lista->ehPrimeira())
         seguinte = m_lista->valorNaLinha(m_lista->linhaAtual() - 1, u"SeqProcesso"_s).toDouble();
-    Q_UNUSED(linha);
 
     // The attachment row, the client rows and the process go together or not at all.
     QString erro, prefixo;
