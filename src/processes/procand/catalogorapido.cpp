@@ -47,10 +47,9 @@ const DescricaoRapida kFrmVar{.catalogo = &kCatVara, .edit = u"edtVara"_s, .bota
 const DescricaoRapida kFrmArea{.catalogo = &kCatArea, .edit = u"edtArea"_s, .botao = u"btnArea"_s,
                                .cria = cria<TfrmArea>};
 // Step kinds are added from the progress-entry page; the key violation is
-// their only refusal, and a refused row is left as it was.
+// their only refusal, and a refused row is cancelled like the others.
 const DescricaoRapida kFrmProce{.catalogo = &kCatProced, .edit = u"edtProcedimento"_s,
-                                .botao = u"btnProcedimento"_s, .unico = false, .cancelaFalha = false,
-                                .cria = cria<TFrmProce>};
+                                .botao = u"btnProcedimento"_s, .unico = false, .cria = cria<TFrmProce>};
 
 TfrmCatalogoRapido::TfrmCatalogoRapido(store::Database &db, const DescricaoRapida &desc, QWidget *parent)
     : Tela(parent), m_db(db), m_desc(desc)
