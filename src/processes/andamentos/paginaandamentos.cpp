@@ -116,16 +116,31 @@ QToolButton *botao(QWidget *pai, const QString &nome, const QString &dica, const
     return b;
 }
 
-// A page button with the same picture and hint as its process-page twin.
-QToolButton *gemeo(QWidget *pai, const QString &nome, QAbstractButton *twin)
+// Gives a page button the picture, caption and hint of its process-page twin.
+void copiaGemeo(QToolButton *b, const QToolButton *twin)
 {
-    auto *b = botao(pai, nome, twin->toolTip());
+    b->setToolTip(twin->toolTip());
     b->setIcon(twin->icon());
     b->setIconSize(twin->iconSize());
-    return b;
+    b->setText(twin->text());
+    b->setToolButtonStyle(twin->toolButtonStyle());
 }
 
 } // namespace
+
+// The process page sets its buttons' pictures after making this page.
+void TPaginaAndamentos::copiaGemeos()
+{
+    for (const auto &[meu, dele] : m_gemeos)
+        copiaGemeo(meu, dele);
+}
+
+QToolButton *TPaginaAndamentos::gemeo(const QString &nome, QToolButton *twin)
+{
+    auto *b = botao(this, nome, {});
+    m_gemeos.append(qMakePair(b, twin));
+    return b;
+}
 
 TPaginaAndamentos::TPaginaAndamentos(TFrmProcAnd &tela, QWidget *parent) : QWidget(parent), m_tela(tela)
 {
@@ -144,25 +159,25 @@ void TPaginaAndamentos::montaTela()
 
     // The toolbar: moves in the process list, the entry's operations, other screens.
     auto *barra = new QHBoxLayout;
-    btn2First = gemeo(this, u"btn2First"_s, m_tela.btnFirst);
-    btn2Prior = gemeo(this, u"btn2Prior"_s, m_tela.btnPrior);
-    btn2Next = gemeo(this, u"btn2Next"_s, m_tela.btnNext);
-    btn2Last = gemeo(this, u"btn2Last"_s, m_tela.btnLast);
-    btn2Novo = gemeo(this, u"btn2Novo"_s, m_tela.btnNovo);
-    btn2Edita = gemeo(this, u"btn2Edita"_s, m_tela.btnEdita);
-    btn2Salva = gemeo(this, u"btn2Salva"_s, m_tela.btnSalva);
-    btn2Cancela = gemeo(this, u"btn2Cancela"_s, m_tela.btnCancela);
-    btn2Remove = gemeo(this, u"btn2Remove"_s, m_tela.btnRemove);
-    btn2Imprimir = gemeo(this, u"btn2Imprimir"_s, m_tela.btnImprimir);
-    SBAtalho2 = gemeo(this, u"SBAtalho2"_s, m_tela.SBAtalho);
-    btn2Cliente = gemeo(this, u"btn2Cliente"_s, m_tela.btnCliente);
-    btn2ContaCor = gemeo(this, u"btn2ContaCor"_s, m_tela.btnContaCor);
-    btn2Honorario = gemeo(this, u"btn2Honorario"_s, m_tela.btnHonorario);
-    btn2Pauta = gemeo(this, u"btn2Pauta"_s, m_tela.btnPauta);
-    btn2Usuario = gemeo(this, u"btn2Usuario"_s, m_tela.btnUsuario);
-    btn2Indice = gemeo(this, u"btn2Indice"_s, m_tela.btnIndice);
-    SBDica2 = gemeo(this, u"SBDica2"_s, m_tela.SBDica);
-    btn2Sai = gemeo(this, u"btn2Sai"_s, m_tela.btnSai);
+    btn2First = gemeo(u"btn2First"_s, m_tela.btnFirst);
+    btn2Prior = gemeo(u"btn2Prior"_s, m_tela.btnPrior);
+    btn2Next = gemeo(u"btn2Next"_s, m_tela.btnNext);
+    btn2Last = gemeo(u"btn2Last"_s, m_tela.btnLast);
+    btn2Novo = gemeo(u"btn2Novo"_s, m_tela.btnNovo);
+    btn2Edita = gemeo(u"btn2Edita"_s, m_tela.btnEdita);
+    btn2Salva = gemeo(u"btn2Salva"_s, m_tela.btnSalva);
+    btn2Cancela = gemeo(u"btn2Cancela"_s, m_tela.btnCancela);
+    btn2Remove = gemeo(u"btn2Remove"_s, m_tela.btnRemove);
+    btn2Imprimir = gemeo(u"btn2Imprimir"_s, m_tela.btnImprimir);
+    SBAtalho2 = gemeo(u"SBAtalho2"_s, m_tela.SBAtalho);
+    btn2Cliente = gemeo(u"btn2Cliente"_s, m_tela.btnCliente);
+    btn2ContaCor = gemeo(u"btn2ContaCor"_s, m_tela.btnContaCor);
+    btn2Honorario = gemeo(u"btn2Honorario"_s, m_tela.btnHonorario);
+    btn2Pauta = gemeo(u"btn2Pauta"_s, m_tela.btnPauta);
+    btn2Usuario = gemeo(u"btn2Usuario"_s, m_tela.btnUsuario);
+    btn2Indice = gemeo(u"btn2Indice"_s, m_tela.btnIndice);
+    SBDica2 = gemeo(u"SBDica2"_s, m_tela.SBDica);
+    btn2Sai = gemeo(u"btn2Sai"_s, m_tela.btnSai);
     const QList<QList<QToolButton *>> grupos = {
         {btn2First, btn2Prior, btn2Next, btn2Last},
         {btn2Novo, btn2Edita, btn2Salva, btn2Cancela, btn2Remove},
@@ -185,7 +200,7 @@ void TPaginaAndamentos::montaTela()
     edt2Processo->setObjectName(u"edt2Processo"_s);
     edt2Processo->setReadOnly(true);
     edt2Processo->setFocusPolicy(Qt::NoFocus);
-    edt2Processo->setMinimumWidth(edt2Processo->fontMetrics().horizontalAdvance(u'0') * 28);
+    edt2Processo->setFixedWidth(m_tela.edtProcesso->sizeHint().width());
     cabecalho->addWidget(rotProc);
     cabecalho->addWidget(edt2Processo);
     cabecalho->addStretch();
@@ -402,6 +417,7 @@ void TPaginaAndamentos::abreTabelas()
 {
     if (m_aberta)
         return;
+    copiaGemeos();
     store::Database &db = m_tela.db();
     tblAgenda = std::make_unique<Table>(db, u"Agenda"_s);
     tblAgenda->open();

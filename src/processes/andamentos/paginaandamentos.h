@@ -131,6 +131,8 @@ private:
     enum class Modo { Navegando, Incluindo, Alterando };
 
     void montaTela();
+    QToolButton *gemeo(const QString &nome, QToolButton *twin);
+    void copiaGemeos();
     void abreTabelas();
     void recarregaLookups();
     void recarregaLista(int posicionarEm = -1);
@@ -151,6 +153,7 @@ private:
     std::unique_ptr<store::Query> tblProcAnd; // the entries of the process, in date order
     std::unique_ptr<store::Table> tblAtalho;
     ModeloTabela *m_modelo = nullptr;
+    QList<QPair<QToolButton *, QToolButton *>> m_gemeos; // page button, process-page twin
     Modo m_modo = Modo::Navegando;
     bool m_aberta = false;
     int m_seqAtual = 0;       // SeqAgenda of the entry shown, 0 when none
