@@ -8,6 +8,7 @@
 #include "data/sessao.h"
 #include "processes/procand/catalogorapido.h"
 #include "processes/procand/fmprocand.h"
+#include "processes/travas.h"
 #include "store/errors.h"
 #include "store/query.h"
 #include "store/table.h"
@@ -63,47 +64,6 @@ const QString kListaSql =
     "p.Gerou AS Gerou FROM ProcAnd p LEFT JOIN Agenda a ON a.SeqAgenda = p.SeqAge "
     "LEFT JOIN Procedim pr ON pr.SeqProcedimento = a.SeqProcedi "
     "WHERE p.SeqProcesso = :SeqProcesso ORDER BY p.Data, a.HoraAndam, p.SeqAge"_s;
-
-bool removido(const StoreError &e)
-{
-    return e.condition() == Condition::RecordDeleted || e.condition() == Condition::DeletedBeforeEdit;
-}
-
-// The rows a save refers to, held in edit from the checks until after the
-// post so that no other workstation removes them meanwhile. A row only
-// locked by someone else is accepted without a lock.
-class Referencias {
-public:
-    ~Referencias() { libera(); }
-    bool trava(store::Database &db, const QString &tabela, const QVariant &chave)
-    {
-        auto t = std::make_unique<Table>(db, tabela);
-        t->open();
-        if (!t->findKey({chave}))
-            return false;
-        try {
-            t->edit();
-        } catch (const StoreError &e) {
-            return !removido(e);
-        }
-        m_tabelas.push_back(std::move(t));
-        return true;
-    }
-    void libera()
-    {
-        for (auto &t : m_tabelas) {
-            try {
-                t->cancel();
-            } catch (const StoreError &) {
-                // the lock goes with the opening
-            }
-        }
-        m_tabelas.clear();
-    }
-
-private:
-    std::vector<std::unique_ptr<Table>> m_tabelas;
-};
 
 QToolButton *botao(QWidget *pai, const QString &nome, const QString &dica, const QString &glifo = {})
 {
@@ -1040,7 +1000,7 @@ bool TPaginaAndamentos::btn2SalvaClick()
     }
 
     std::optional<CursorOcupado> ocupado(std::in_place);
-    Referencias refs;
+    Travas refs;
     auto para = [&](const QString &mensagem) {
         refs.libera();
         ocupado.reset();

@@ -14,6 +14,7 @@
 #include "processes/procand/listaprocessos.h"
 #include "processes/procand/listas.h"
 #include "processes/procand/modeloclientes.h"
+#include "processes/travas.h"
 #include "store/errors.h"
 #include "store/table.h"
 #include "ui/ajudantes/ajudantes.h"
@@ -35,11 +36,6 @@ using store::StoreError;
 using store::Table;
 
 namespace {
-
-bool removido(const StoreError &e)
-{
-    return e.condition() == Condition::RecordDeleted || e.condition() == Condition::DeletedBeforeEdit;
-}
 
 // What an opening held before the save's transaction, to put it back into
 // its add or change state with the user's values when the transaction is undone.
@@ -79,45 +75,6 @@ struct Retrato {
         for (const auto &[campo, valor] : valores)
             t.setValue(campo, valor);
     }
-};
-
-// The rows the save keeps locked (in edit) so that no other workstation
-// removes them while the process that refers to them is stored.
-class Travas {
-public:
-    ~Travas() { libera(); }
-    // Puts the row of the key into edit; false when it is gone. A row only
-    // locked by someone else is accepted without a lock.
-    bool trava(store::Database &db, const QString &tabela, const QVariant &chave)
-    {
-        auto t = std::make_unique<Table>(db, tabela);
-        t->open();
-        if (!t->findKey({chave}))
-            return false;
-        try {
-            t->edit();
-        } catch (const StoreError &e) {
-            if (removido(e))
-                return false;
-            return true;
-        }
-        m_tabelas.push_back(std::move(t));
-        return true;
-    }
-    void libera()
-    {
-        for (auto &t : m_tabelas) {
-            try {
-                t->cancel();
-            } catch (const StoreError &) {
-                // The lock goes with the opening.
-            }
-        }
-        m_tabelas.clear();
-    }
-
-private:
-    std::vector<std::unique_ptr<Table>> m_tabelas;
 };
 
 struct Referencia {
