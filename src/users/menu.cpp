@@ -43,9 +43,9 @@ QList<ItemUsuarios> ItensUsuarios()
 {
     auto usuarios = [] { return Sessao->pode(Sessao->TelaUsu); };
     return {
+        item(u"Correio Interno"_s, u"TFmCorreio"_s, [] { return true; }),
         item(u"Usuários"_s, u"TFmUsuario"_s, usuarios),
         item(u"Auditoria"_s, u"TFmAudi"_s, usuarios),
-        item(u"Correio Interno"_s, u"TFmCorreio"_s, [] { return true; }),
     };
 }
 

@@ -21,9 +21,9 @@ struct ItemUsuarios {
     std::function<void(QWidget *)> abre;
 };
 
-// In menu order: Usuários (TelaUsu), Auditoria (TelaUsu: who manages the
-// users reads their trail; only a supervisor purges it), Correio Interno
-// (every user).
+// In menu order: Correio Interno (every user), Usuários (TelaUsu),
+// Auditoria (TelaUsu: who manages the users reads their trail; only a
+// supervisor purges it).
 QList<ItemUsuarios> ItensUsuarios();
 
 } // namespace tvx
