@@ -1,14 +1,6 @@
 #include "data/esquema.h"
-#include "agenda/diario/entradas.h"
-#include "agenda/menu.h"
-#include "finance/menu.h"
-#include "users/menu.h"
-#include "catalogs/catalogos/menu.h"
-#include "processes/procand/menu.h"
-#include "catalogs/config/fmconfig.h"
-#include "clients/menu.h"
-#include "reports/relatorios/menu.h"
 #include "app/dialogosqt.h"
+#include "app/menus.h"
 #include "data/inicio.h"
 #include "data/registro.h"
 #include "ui/login/primeirousuario.h"
@@ -21,7 +13,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
-#include <QMenu>
 #include <QTextStream>
 
 using tvx::store::Database;
@@ -111,42 +102,9 @@ int main(int argc, char **argv)
             if (primeiro.exec() != QDialog::Accepted)
                 return 0;
         }
-        tvx::RegistraTelasCatalogos();
-        tvx::RegistraTelasAgenda();
-        tvx::RegistraTelasDiario();
-        tvx::RegistraTelasFinanceiro();
-        tvx::RegistraTelasClientes();
-        tvx::RegistraTelasUsuarios();
-        tvx::RegistraTelasRelatorios();
+        tvx::RegistraTelas();
         tvx::TFmPrincipal principal(db);
-        tvx::RegistraTelasProcessos(db, &principal);
-        for (const tvx::ItemCatalogo &item : tvx::ItensProcessos())
-            principal.adicionaTela(principal.mnuProcessos, item.texto, item.direito,
-                                   [&principal, abre = item.abre] { abre(&principal); });
-        for (const tvx::ItemAgenda &item : tvx::ItensDiario() + tvx::ItensAgenda())
-            principal.adicionaTela(principal.mnuAgenda, item.texto, item.direito,
-                                   [&principal, abre = item.abre] { abre(&principal); });
-        for (const tvx::ItemFinanceiro &item : tvx::ItensFinanceiro())
-            principal.adicionaTela(principal.mnuFinanceiro, item.texto, item.direito,
-                                   [&principal, abre = item.abre] { abre(&principal); });
-        for (const tvx::ItemCatalogo &item : tvx::ItensCatalogos())
-            principal.adicionaTela(principal.mnuCadastros, item.texto, item.direito,
-                                   [&principal, abre = item.abre] { abre(&principal); });
-        for (const tvx::ItemCliente &item : tvx::ItensClientes())
-            principal.adicionaTela(principal.mnuClientes, item.texto, item.direito,
-                                   [&principal, abre = item.abre] { abre(&principal); });
-        principal.mnuCadastros->addSeparator();
-        principal.adicionaTela(
-            principal.mnuCadastros, QStringLiteral("Configuração do Sistema..."),
-            [] { return tvx::Sessao->pode(tvx::Sessao->TelaConfig); },
-            [&principal] { tvx::AbreConfiguracao(&principal); });
-        principal.mnuCadastros->addSeparator();
-        for (const tvx::ItemUsuarios &item : tvx::ItensUsuarios())
-            principal.adicionaTela(principal.mnuCadastros, item.texto, item.direito,
-                                   [&principal, abre = item.abre] { abre(&principal); });
-        for (const tvx::ItemRelatorio &item : tvx::ItensRelatorios())
-            principal.adicionaTela(principal.mnuRelatorios, item.texto, item.direito,
-                                   [&principal, abre = item.abre] { abre(&principal); });
+        tvx::MontaMenus(db, principal);
         if (!principal.Login())
             return 0;
         principal.show();

@@ -1,13 +1,17 @@
-// The main window: the subsystems' menus, the change of user, the logged-in
-// user and the date in the status bar. Each screen's menu item is enabled
-// only while the session's screen right allows it.
+// The main window: the subsystems' menus, each screen's item enabled only
+// while the session's screen right allows it, with function keys for the
+// daily screens; the user's shortcuts, each opening its record through the
+// entry point of its kind; the reminder and mail checks at the periods read
+// at login; the change of user; the status bar with user, date and time.
 #pragma once
 
 #include <QMainWindow>
 #include <functional>
 
 class QLabel;
+class QListWidget;
 class QMenu;
+class QPushButton;
 class QTimer;
 
 namespace tvx {
@@ -29,16 +33,49 @@ public:
     QMenu *mnuRelatorios = nullptr;
     QMenu *mnuSistema = nullptr;
 
-    // Adds a screen to a menu; "direito" tells whether the session may open it.
+    QListWidget *lstAtalhos = nullptr;
+    QPushButton *btnAbrirAtalho = nullptr, *btnRemoverAtalho = nullptr;
+    QLabel *lblEscritorio = nullptr;
+
+    // The checks' periods (minutes of TempoAgenda and TempoCorreio); stopped
+    // for a period of 0.
+    QTimer *tmrAgenda = nullptr;
+    QTimer *tmrCorreio = nullptr;
+
+    // Adds a screen to a menu; "direito" tells whether the session may open
+    // it. A daily screen gets its function key by its text.
     QAction *adicionaTela(QMenu *menu, const QString &texto, std::function<bool()> direito,
                           std::function<void()> abre);
 
     // The login screen; false when nobody is logged in afterwards.
     bool Login();
+    // What a successful login sets up: the settings read again, the rights
+    // on the menus, the shortcuts, the checks at their periods.
+    void DepoisDoLogin();
+
+    // The logged-in user's shortcuts again.
+    void AtualizaAtalhos();
+    // Opens the record behind the selected shortcut; false when nothing was
+    // opened (its kind's screen is missing from this build).
+    bool AbreAtalhoSelecionado();
+
+    QString textoUsuario() const;
+    QString textoHora() const;
+
+    // How long a check put off by an open dialog waits before trying again.
+    static constexpr int kEsperaMs = 30 * 1000;
 
 public slots:
     void TrocarUsuarioClick();
     void AtualizaDireitos();
+    void RemoveAtalhoClick();
+    // The timers' checks. Each waits (and tries again shortly) while a
+    // check runs, while its own screen or the other check's is open, while
+    // a report is produced, or while a message or file box is up.
+    void VerificaAgenda();
+    void VerificaCorreio();
+    // The checks put off, tried again.
+    void VerificaPendentes();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -46,16 +83,27 @@ protected:
 private:
     void mostraData();
     void mostraTitulo();
+    void iniciaVerificacoes();
+    bool podeVerificar() const;
+    void adia(bool &pendente);
+    void verifica(int periodo, bool &pendente, const std::function<void()> &aviso);
+    void depoisDeTela();
 
-    struct Tela {
+    struct ItemTela {
         QAction *acao;
         std::function<bool()> direito;
     };
-    QList<Tela> m_telas;
+    QList<ItemTela> m_telas;
     store::Database &m_db;
     QLabel *m_usuario = nullptr;
     QLabel *m_data = nullptr;
+    QLabel *m_hora = nullptr;
     QTimer *m_batida = nullptr;
+    QTimer *m_adiado = nullptr;
+    QAction *m_fixasSistema = nullptr;
+    bool m_agendaPendente = false, m_correioPendente = false;
+    bool m_verificando = false;
+    bool m_trocandoUsuario = false;
 };
 
 } // namespace tvx

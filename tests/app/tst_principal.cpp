@@ -1,0 +1,287 @@
+// The main window: each menu item enabled by the session's screen rights,
+// a shortcut of each kind opening its record, the checks at the periods
+// read at login and waiting while another check's window is up.
+#include "../users/fixtures.h"
+#include "app/menus.h"
+#include "app/principal.h"
+#include "data/inicio.h"
+#include "escritorio.h"
+#include "ui/abretela.h"
+#include "users/correio/correio.h"
+#include "users/lembretes/fmlembrete.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QTimer>
+
+using namespace tvx;
+using namespace tvx::store;
+using namespace tvx::test;
+
+namespace {
+
+QAction *Item(TFmPrincipal &p, const QString &texto)
+{
+    for (QAction *menu : p.menuBar()->actions())
+        for (QAction *a : menu->menu()->actions())
+            if (a->text() == texto)
+                return a;
+    return nullptr;
+}
+
+void DefineTempos(Database &db, int agenda, int correio)
+{
+    Executa(db, QStringLiteral("UPDATE Config SET TempoAgenda = :p0, TempoCorreio = :p1"), {agenda, correio});
+}
+
+int GravaAtalho(Database &db, int usuario, const QString &descricao, int tipo, double id)
+{
+    Table t(db, QStringLiteral("Atalho"));
+    t.open();
+    t.append();
+    t.setValue(QStringLiteral("Descricao"), descricao);
+    t.setValue(QStringLiteral("SeqUsuario"), usuario);
+    t.setValue(QStringLiteral("TipoAtalho"), tipo);
+    t.setValue(QStringLiteral("IDRegistro"), id);
+    t.post();
+    return t.asInteger(QStringLiteral("SeqAtalho"));
+}
+
+} // namespace
+
+class TstPrincipal : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void menuPorDireito_data();
+    void menuPorDireito();
+    void atalhoAbreRegistro_data();
+    void atalhoAbreRegistro();
+    void atalhosDoUsuario();
+    void periodosLidosNoLogin();
+    void verificacaoEsperaJanelaDaOutra();
+
+private:
+    DialogosRoteiro m_dialogos;
+    std::unique_ptr<EscritorioDeTeste> m_escritorio;
+    std::unique_ptr<TFmPrincipal> m_principal;
+    Database *m_db = nullptr;
+    int m_ana = 0, m_bruno = 0;
+};
+
+void TstPrincipal::initTestCase()
+{
+    RegistraTelas();
+}
+
+void TstPrincipal::init()
+{
+    m_escritorio = std::make_unique<EscritorioDeTeste>(&m_dialogos);
+    m_db = &m_escritorio->db();
+    LeConfiguracao(*m_db, *Sessao);
+    m_ana = GravaUsuario(*m_db, QStringLiteral("Ana"), true);
+    m_bruno = GravaUsuario(*m_db, QStringLiteral("Bruno"));
+    Sessao->limpaUsuario();
+    m_principal = std::make_unique<TFmPrincipal>(*m_db);
+    MontaMenus(*m_db, *m_principal);
+}
+
+void TstPrincipal::cleanup()
+{
+    m_principal.reset();
+    m_escritorio.reset();
+}
+
+void TstPrincipal::menuPorDireito_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("direito"); // empty: every logged-in user
+
+    QTest::newRow("agenda pessoal") << QStringLiteral("Agenda Pessoal...") << QString();
+    QTest::newRow("pauta") << QStringLiteral("Pauta do Escritório...") << QString();
+    QTest::newRow("correio") << QStringLiteral("Correio Interno") << QString();
+    QTest::newRow("pessoa física") << QStringLiteral("Pessoa Física...") << QStringLiteral("TelaPessoa");
+    QTest::newRow("pessoa jurídica") << QStringLiteral("Pessoa Jurídica...") << QStringLiteral("TelaPessoa");
+    QTest::newRow("assuntos") << QStringLiteral("Assuntos") << QStringLiteral("TelaNatAsRitPro");
+    QTest::newRow("fóruns") << QStringLiteral("Fóruns") << QStringLiteral("TelaForVar");
+    QTest::newRow("partes contrárias") << QStringLiteral("Partes Contrárias") << QStringLiteral("TelaPContra");
+    QTest::newRow("índices") << QStringLiteral("Índices Financeiros") << QStringLiteral("TelaIndice");
+    QTest::newRow("configuração") << QStringLiteral("Configuração do Sistema...") << QStringLiteral("TelaConfig");
+    QTest::newRow("usuários") << QStringLiteral("Usuários") << QStringLiteral("TelaUsu");
+    QTest::newRow("auditoria") << QStringLiteral("Auditoria") << QStringLiteral("TelaUsu");
+}
+
+void TstPrincipal::menuPorDireito()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, direito);
+    QAction *acao = Item(*m_principal, item);
+    QVERIFY2(acao, qPrintable(item));
+    QVERIFY(!acao->isEnabled()); // nobody logged in
+
+    const int semDireitos = GravaUsuario(*m_db, QStringLiteral("Carla"));
+    EntraComo(*m_db, semDireitos);
+    m_principal->DepoisDoLogin();
+    QCOMPARE(acao->isEnabled(), direito.isEmpty());
+
+    if (!direito.isEmpty()) {
+        const int comDireito = GravaUsuario(*m_db, QStringLiteral("Davi"), false, QStringLiteral("segredo"), {direito});
+        EntraComo(*m_db, comDireito);
+        m_principal->DepoisDoLogin();
+        QVERIFY(acao->isEnabled());
+    }
+    EntraComo(*m_db, m_ana); // a supervisor opens everything
+    m_principal->DepoisDoLogin();
+    QVERIFY(acao->isEnabled());
+}
+
+void TstPrincipal::atalhoAbreRegistro_data()
+{
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<bool>("existe");
+    QTest::addColumn<QString>("mostrado");
+
+    const QString naoEncontrado = QStringLiteral("Registro não encontrado.");
+    QTest::newRow("pessoa física") << 1 << true << QStringLiteral("tvx::TfrmPFisica");
+    QTest::newRow("pessoa física removida") << 1 << false << naoEncontrado;
+    QTest::newRow("pessoa jurídica") << 2 << true << QStringLiteral("tvx::TfrmPJuridica");
+    QTest::newRow("pessoa jurídica removida") << 2 << false << naoEncontrado;
+    QTest::newRow("dia da agenda") << 6 << true << QStringLiteral("tvx::TFmAgenda");
+    QTest::newRow("dia da agenda removido") << 6 << false << naoEncontrado;
+    QTest::newRow("dia da pauta") << 7 << true << QStringLiteral("tvx::TFmAgenda");
+    QTest::newRow("dia da pauta removido") << 7 << false << naoEncontrado;
+}
+
+void TstPrincipal::atalhoAbreRegistro()
+{
+    QFETCH(int, tipo);
+    QFETCH(bool, existe);
+    QFETCH(QString, mostrado);
+
+    EntraComo(*m_db, m_ana);
+    double id = 0;
+    if (tipo <= 2) {
+        id = 501;
+        Executa(*m_db, QStringLiteral("INSERT INTO Pessoa (SeqPessoa, Nome, Juridica) VALUES (501, :p0, :p1)"),
+                {QStringLiteral("Cliente do atalho"), tipo == 2});
+    } else {
+        id = GravaAnotacao(*m_db, m_ana, 1, QDate(2024, 5, 20));
+        Executa(*m_db, QStringLiteral("INSERT INTO DataAgenda (SeqUsuario, Data) VALUES (:p0, :p1)"),
+                {m_ana, QDate(2024, 5, 20)});
+    }
+    if (!existe)
+        Executa(*m_db, tipo <= 2 ? QStringLiteral("DELETE FROM Pessoa WHERE SeqPessoa = :p0")
+                                 : QStringLiteral("DELETE FROM Agenda WHERE SeqAgenda = :p0"),
+                {id});
+    GravaAtalho(*m_db, m_ana, QStringLiteral("O atalho"), tipo, id);
+    m_principal->DepoisDoLogin();
+    QCOMPARE(m_principal->lstAtalhos->count(), 1);
+    m_dialogos.limpa();
+    QCOMPARE(m_principal->AbreAtalhoSelecionado(), true);
+    QCOMPARE(m_dialogos.textos(), QStringList{mostrado});
+}
+
+// Each user sees his own shortcuts, in the order of their descriptions;
+// a kind no library serves says so; Delete removes one after the question.
+void TstPrincipal::atalhosDoUsuario()
+{
+    GravaAtalho(*m_db, m_ana, QStringLiteral("Processo do Banco"), 3, 10);
+    GravaAtalho(*m_db, m_ana, QStringLiteral("Agenda de maio"), 6, 999);
+    GravaAtalho(*m_db, m_bruno, QStringLiteral("Do Bruno"), 1, 1);
+    EntraComo(*m_db, m_ana);
+    m_principal->DepoisDoLogin();
+    QStringList vistos;
+    for (int i = 0; i < m_principal->lstAtalhos->count(); ++i)
+        vistos << m_principal->lstAtalhos->item(i)->text();
+    QCOMPARE(vistos, (QStringList{QStringLiteral("Agenda de maio"), QStringLiteral("Processo do Banco")}));
+
+    m_principal->lstAtalhos->setCurrentRow(1);
+    m_dialogos.limpa();
+    const bool servido = AtalhoRegistrado(3);
+    QCOMPARE(m_principal->AbreAtalhoSelecionado(), servido);
+    if (!servido)
+        QCOMPARE(m_dialogos.textos(), QStringList{QStringLiteral("Não há nesta instalação a tela que abre este atalho.")});
+
+    m_principal->lstAtalhos->setCurrentRow(0);
+    m_dialogos.limpa();
+    m_dialogos.responde(Resposta::Sim);
+    QTest::keyClick(m_principal->lstAtalhos, Qt::Key_Delete);
+    QCOMPARE(m_dialogos.textos(), QStringList{QStringLiteral("Confirma remoção do atalho \"Agenda de maio\" ?")});
+    QCOMPARE(m_principal->lstAtalhos->count(), 1);
+    QCOMPARE(Conta(*m_db, QStringLiteral("SELECT COUNT(*) FROM Atalho")), 2);
+    QCOMPARE(Auditoria(*m_db).last(), QStringLiteral("Removeu - Atalho - Agenda de maio"));
+}
+
+void TstPrincipal::periodosLidosNoLogin()
+{
+    DefineTempos(*m_db, 3, 0);
+    EntraComo(*m_db, m_bruno);
+    m_principal->DepoisDoLogin();
+    QVERIFY(m_principal->tmrAgenda->isActive());
+    QCOMPARE(m_principal->tmrAgenda->interval(), 3 * 60 * 1000);
+    QVERIFY(!m_principal->tmrCorreio->isActive());
+
+    // A change in the configuration waits for the next login.
+    DefineTempos(*m_db, 0, 7);
+    Dados->Configuracao().Le();
+    QCOMPARE(m_principal->tmrAgenda->interval(), 3 * 60 * 1000);
+    QVERIFY(!m_principal->tmrCorreio->isActive());
+    EntraComo(*m_db, m_ana);
+    m_principal->DepoisDoLogin();
+    QVERIFY(!m_principal->tmrAgenda->isActive());
+    QCOMPARE(m_principal->tmrCorreio->interval(), 7 * 60 * 1000);
+
+    // With a period of 0 a tick never checks: the mail waits to be fetched.
+    EnviaMensagem(*m_db, m_bruno, {m_ana}, QDate(2024, 5, 15), QStringLiteral("Oi"), QStringLiteral("Texto"));
+    m_dialogos.limpa();
+    m_principal->VerificaAgenda();
+    QVERIFY(m_dialogos.textos().isEmpty());
+    QCOMPARE(MensagensAChegar(*m_db, m_ana), 1);
+}
+
+// The mail check fired while the reminder window is up waits, and runs once
+// the window has gone.
+void TstPrincipal::verificacaoEsperaJanelaDaOutra()
+{
+    DefineTempos(*m_db, 1, 1);
+    EntraComo(*m_db, m_ana);
+    m_principal->DepoisDoLogin();
+    const int seq = GravaAnotacao(*m_db, m_ana, 1, QDate(2024, 5, 15));
+    Executa(*m_db, QStringLiteral("UPDATE Agenda SET AvisarAntes = :p0, DataAviso = :p1, HoraAviso = :p2 WHERE SeqAgenda = :p3"),
+            {true, QDate(2024, 5, 15), QTime(8, 0), seq});
+    Table t(*m_db, QStringLiteral("Agenda"));
+    t.open();
+    t.gotoKey({seq});
+    Dados->AtualizaUsuAge(t);
+    EnviaMensagem(*m_db, m_bruno, {m_ana}, QDate(2024, 5, 15), QStringLiteral("Oi"), QStringLiteral("Texto"));
+
+    m_dialogos.limpa();
+    m_dialogos.respondeTela([&](QDialog &) {
+        m_principal->VerificaCorreio(); // the mail timer fires meanwhile
+        m_principal->VerificaAgenda();  // and the reminder timer again
+        return int(QDialog::Rejected);
+    });
+    m_principal->VerificaAgenda();
+    QCOMPARE(m_dialogos.textos(), QStringList{QStringLiteral("tvx::TFmLembrete")});
+    QCOMPARE(MensagensAChegar(*m_db, m_ana), 1);
+
+    m_dialogos.limpa();
+    m_principal->VerificaPendentes();
+    QCOMPARE(m_dialogos.textos(), QStringList{QStringLiteral("tvx::TFmCorreio")});
+    QCOMPARE(MensagensAChegar(*m_db, m_ana), 0);
+}
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    TstPrincipal suite;
+    return tvx::test::runOnEngines(&suite, argc, argv);
+}
+
+#include "tst_principal.moc"
