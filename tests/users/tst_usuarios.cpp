@@ -606,15 +606,16 @@ void TstUsuarios::menu()
     QCOMPARE(itens.size(), 3);
     Sessao->Supervisor = false;
     Sessao->TelaUsu = false;
-    QVERIFY(!itens.at(0).direito());
-    QVERIFY(!itens.at(1).direito());
-    QVERIFY(itens.at(2).direito());
-    Sessao->TelaUsu = true;
+    // The mail first, for everyone; the users and their trail by right.
     QVERIFY(itens.at(0).direito());
-    itens.at(0).abre(nullptr);
+    QVERIFY(!itens.at(1).direito());
+    QVERIFY(!itens.at(2).direito());
+    Sessao->TelaUsu = true;
+    QVERIFY(itens.at(1).direito());
+    itens.at(1).abre(nullptr);
     QCOMPARE(m_dialogos.mostrados().last().texto, QStringLiteral("tvx::TFmUsuario"));
     Sessao->limpaUsuario();
-    QVERIFY(!itens.at(2).direito());
+    QVERIFY(!itens.at(0).direito());
 }
 
 int main(int argc, char **argv)
