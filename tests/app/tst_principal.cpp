@@ -23,11 +23,13 @@ using namespace tvx::test;
 
 namespace {
 
-QAction *Item(TFmPrincipal &p, const QString &texto)
+// A menu item by its text, with or without the dots of a screen that asks more.
+QAction *Item(TFmPrincipal &p, QString texto)
 {
+    texto.remove(QStringLiteral("..."));
     for (QAction *menu : p.menuBar()->actions())
         for (QAction *a : menu->menu()->actions())
-            if (a->text() == texto)
+            if (QString(a->text()).remove(QStringLiteral("...")) == texto)
                 return a;
     return nullptr;
 }
