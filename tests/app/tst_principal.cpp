@@ -105,6 +105,8 @@ void TstPrincipal::menuPorDireito_data()
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("direito"); // empty: every logged-in user
 
+    QTest::newRow("processos") << QStringLiteral("Processos") << QStringLiteral("TelaProcAnd");
+    QTest::newRow("honorários") << QStringLiteral("Honorários dos Advogados") << QStringLiteral("TelaHonor");
     QTest::newRow("agenda pessoal") << QStringLiteral("Agenda Pessoal...") << QString();
     QTest::newRow("pauta") << QStringLiteral("Pauta do Escritório...") << QString();
     QTest::newRow("correio") << QStringLiteral("Correio Interno") << QString();
@@ -154,6 +156,8 @@ void TstPrincipal::atalhoAbreRegistro_data()
     QTest::newRow("pessoa física removida") << 1 << false << naoEncontrado;
     QTest::newRow("pessoa jurídica") << 2 << true << QStringLiteral("tvx::TfrmPJuridica");
     QTest::newRow("pessoa jurídica removida") << 2 << false << naoEncontrado;
+    QTest::newRow("processo") << 3 << true << QStringLiteral("tvx::TFrmProcAnd");
+    QTest::newRow("processo removido") << 3 << false << naoEncontrado;
     QTest::newRow("dia da agenda") << 6 << true << QStringLiteral("tvx::TFmAgenda");
     QTest::newRow("dia da agenda removido") << 6 << false << naoEncontrado;
     QTest::newRow("dia da pauta") << 7 << true << QStringLiteral("tvx::TFmAgenda");
@@ -172,14 +176,19 @@ void TstPrincipal::atalhoAbreRegistro()
         id = 501;
         Executa(*m_db, QStringLiteral("INSERT INTO Pessoa (SeqPessoa, Nome, Juridica) VALUES (501, :p0, :p1)"),
                 {QStringLiteral("Cliente do atalho"), tipo == 2});
+    } else if (tipo == 3) {
+        id = 502;
+        Executa(*m_db, QStringLiteral("INSERT INTO Processo (SeqProcesso, NroProcesso, Morto) VALUES (502, :p0, :p1)"),
+                {QStringLiteral("0001234-55.2024.8.26.0100"), false});
     } else {
         id = GravaAnotacao(*m_db, m_ana, 1, QDate(2024, 5, 20));
         Executa(*m_db, QStringLiteral("INSERT INTO DataAgenda (SeqUsuario, Data) VALUES (:p0, :p1)"),
                 {m_ana, QDate(2024, 5, 20)});
     }
     if (!existe)
-        Executa(*m_db, tipo <= 2 ? QStringLiteral("DELETE FROM Pessoa WHERE SeqPessoa = :p0")
-                                 : QStringLiteral("DELETE FROM Agenda WHERE SeqAgenda = :p0"),
+        Executa(*m_db, tipo <= 2   ? QStringLiteral("DELETE FROM Pessoa WHERE SeqPessoa = :p0")
+                       : tipo == 3 ? QStringLiteral("DELETE FROM Processo WHERE SeqProcesso = :p0")
+                                   : QStringLiteral("DELETE FROM Agenda WHERE SeqAgenda = :p0"),
                 {id});
     GravaAtalho(*m_db, m_ana, QStringLiteral("O atalho"), tipo, id);
     m_principal->DepoisDoLogin();
