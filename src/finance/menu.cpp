@@ -6,6 +6,7 @@
 #include "finance/contacor/fmcontacor.h"
 #include "finance/honorarios/fmhonorario.h"
 #include "finance/indices/fmindice.h"
+#include "finance/relatorios/fmrlfinanceiro.h"
 #include "ui/abretela.h"
 
 namespace tvx {
@@ -44,6 +45,10 @@ void RegistraTelasFinanceiro()
     registra<TFmHonorario>(u"TFmHonorario"_s);
     // Shortcut kind 8: a lawyer's fees.
     RegistraAtalho(8, [](QWidget *dono, int, double id) { TFmHonorario::Atalho(dono, int(id)); });
+    // Their reports: the print buttons of the account, index and fees screens.
+    registra<TFrmRlLanc>(u"TFrmRlLanc"_s);
+    registra<TFrmRlIndice>(u"TFrmRlIndice"_s);
+    registra<TfrmRlFPerAdvogado>(u"TfrmRlFPerAdvogado"_s);
 }
 
 QList<ItemFinanceiro> ItensFinanceiro()

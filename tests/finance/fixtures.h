@@ -4,6 +4,7 @@
 #include "store/database.h"
 
 #include <QDate>
+#include <QTime>
 
 namespace tvx::test {
 
@@ -52,6 +53,21 @@ inline void GravaLancamento(store::Database &db, double pessoa, double processo,
     db.exec(QStringLiteral("INSERT INTO Lancamen (SeqPessoa, SeqProcesso, SeqIndice, Data, Discriminacao, Valor, "
                            "Lancamento) VALUES (?, ?, ?, ?, ?, ?, ?)"),
             {pessoa, processo, indice, data, texto.isEmpty() ? QVariant() : QVariant(texto), valor, credito});
+}
+
+// A lawyer (a user with an hourly rate) and a fee of one kind.
+inline void GravaAdvogado(store::Database &db, int seq, const QString &nome, double taxa)
+{
+    db.exec(QStringLiteral("INSERT INTO Usuario (SeqUsuario, Nome, Honorarios) VALUES (?, ?, ?)"), {seq, nome, taxa});
+}
+
+inline void GravaHonorario(store::Database &db, int usuario, double processo, const QDate &data, int tipo, double valor,
+                           double percentual = 0, const QTime &inicio = QTime(0, 0), const QTime &fim = QTime(0, 0),
+                           const QString &historico = QStringLiteral("tarefa"))
+{
+    db.exec(QStringLiteral("INSERT INTO Honora (SeqUsuario, SeqProcesso, Data, Tipo, Valor, Percentual, HoraInic, "
+                           "HoraFim, Historico) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {usuario, processo, data, tipo, valor, percentual, inicio, fim, historico});
 }
 
 } // namespace tvx::test

@@ -34,19 +34,6 @@ namespace {
 enum : int { Ana = 1, Bruno = 2 };
 enum : int { ProcA = 10, ProcB = 11 };
 
-void GravaAdvogado(Database &db, int seq, const QString &nome, double taxa)
-{
-    db.exec(QStringLiteral("INSERT INTO Usuario (SeqUsuario, Nome, Honorarios) VALUES (?, ?, ?)"), {seq, nome, taxa});
-}
-
-void GravaHonorario(Database &db, int usuario, double processo, const QDate &data, int tipo, double valor,
-                    double percentual = 0, const QTime &inicio = QTime(0, 0), const QTime &fim = QTime(0, 0))
-{
-    db.exec(QStringLiteral("INSERT INTO Honora (SeqUsuario, SeqProcesso, Data, Tipo, Valor, Percentual, HoraInic, "
-                           "HoraFim, Historico) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {usuario, processo, data, tipo, valor, percentual, inicio, fim, QStringLiteral("tarefa")});
-}
-
 } // namespace
 
 class TstHonorarios : public QObject {

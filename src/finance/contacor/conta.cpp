@@ -3,9 +3,6 @@
 #include "data/correcao.h"
 #include "store/query.h"
 
-#include <QList>
-#include <map>
-#include <tuple>
 
 namespace tvx {
 
@@ -34,26 +31,62 @@ double CorrecaoLancamento(store::Database &db, const QDate &data, double valor, 
     return CorrigeValor(db, data, hoje, valor, seqIndice.toDouble());
 }
 
-TotaisConta CalculaSaldo(store::Database &db, double seqPessoa, const Periodo &periodo, double seqProcesso,
-                         const QDate &hoje)
+Centavos CorrecaoEmCache::corrige(const QDate &data, Centavos valor, const QVariant &seqIndice)
 {
-    QString sql = u"SELECT Data, Valor, Lancamento, SeqIndice FROM Lancamen WHERE SeqPessoa = :SeqPessoa"_s;
+    if (!seqIndice.isValid() || seqIndice.isNull())
+        return valor;
+    const auto chave = std::make_tuple(seqIndice.toDouble(), data.toJulianDay(), valor);
+    auto it = m_corrigidos.find(chave);
+    if (it == m_corrigidos.end())
+        it = m_corrigidos
+                 .emplace(chave, EmCentavos(CorrigeValor(m_db, data, m_hoje, EmReais(valor), seqIndice.toDouble())))
+                 .first;
+    return it->second;
+}
+
+namespace {
+
+// The period and process conditions of the entries, with their parameters.
+QString condicoes(const Periodo &periodo, double seqProcesso)
+{
+    QString sql;
     if (!periodo.todos())
-        sql += u" AND Data >= :DataI AND Data <= :DataF"_s;
+        sql += u" AND Lancamen.Data >= :DataI AND Lancamen.Data <= :DataF"_s;
     if (seqProcesso > 0)
-        sql += u" AND SeqProcesso = :SeqProcesso"_s;
-    store::Query q(db, sql);
-    q.setParam(u"SeqPessoa"_s, seqPessoa);
+        sql += u" AND Lancamen.SeqProcesso = :SeqProcesso"_s;
+    return sql;
+}
+
+void liga(store::Query &q, const Periodo &periodo, double seqProcesso)
+{
     if (!periodo.todos()) {
         q.setParam(u"DataI"_s, periodo.inicio);
         q.setParam(u"DataF"_s, periodo.fim);
     }
     if (seqProcesso > 0)
         q.setParam(u"SeqProcesso"_s, seqProcesso);
+}
 
+void soma(TotaisConta &t, bool credito, Centavos valor, Centavos corrigido)
+{
+    ++t.quantidade;
+    if (credito) {
+        t.creditos += valor;
+        t.corrigido += corrigido;
+    } else {
+        t.debitos += valor;
+        t.corrigido -= corrigido;
+    }
+}
+
+// The totals by client of the entries the query selects (SeqPessoa, Data,
+// Valor, Lancamento, SeqIndice).
+QHash<qint64, TotaisConta> somaPorCliente(store::Database &db, store::Query &q, const QDate &hoje)
+{
     // Read whole before any correction runs its own queries: PostgreSQL
     // drops a half-read result when the connection runs another statement.
     struct Linha {
+        qint64 pessoa;
         QDate data;
         Centavos valor;
         bool credito;
@@ -61,34 +94,77 @@ TotaisConta CalculaSaldo(store::Database &db, double seqPessoa, const Periodo &p
     };
     QList<Linha> linhas;
     for (q.open(); !q.eof(); q.next())
-        linhas.append({q.asDate(u"Data"_s), EmCentavos(q.asFloat(u"Valor"_s)), q.asBoolean(u"Lancamento"_s),
-                       q.value(u"SeqIndice"_s)});
+        linhas.append({qint64(q.asFloat(u"SeqPessoa"_s)), q.asDate(u"Data"_s), EmCentavos(q.asFloat(u"Valor"_s)),
+                       q.asBoolean(u"Lancamento"_s), q.value(u"SeqIndice"_s)});
     q.close();
 
-    // Entries of one index on one day with one amount correct alike; an
-    // account often repeats them (monthly fees), so each is corrected once.
-    std::map<std::tuple<double, qint64, Centavos>, Centavos> corrigidos;
-    TotaisConta t;
-    for (const Linha &l : linhas) {
-        Centavos corrigido = l.valor;
-        if (l.indice.isValid() && !l.indice.isNull()) {
-            const auto chave = std::make_tuple(l.indice.toDouble(), l.data.toJulianDay(), l.valor);
-            auto it = corrigidos.find(chave);
-            if (it == corrigidos.end())
-                it = corrigidos
-                         .emplace(chave, EmCentavos(CorrigeValor(db, l.data, hoje, EmReais(l.valor), l.indice.toDouble())))
-                         .first;
-            corrigido = it->second;
-        }
-        ++t.quantidade;
-        if (l.credito) {
-            t.creditos += l.valor;
-            t.corrigido += corrigido;
-        } else {
-            t.debitos += l.valor;
-            t.corrigido -= corrigido;
-        }
+    CorrecaoEmCache correcao(db, hoje);
+    QHash<qint64, TotaisConta> totais;
+    for (const Linha &l : linhas)
+        soma(totais[l.pessoa], l.credito, l.valor, correcao.corrige(l.data, l.valor, l.indice));
+    return totais;
+}
+
+} // namespace
+
+TotaisConta CalculaSaldo(store::Database &db, double seqPessoa, const Periodo &periodo, double seqProcesso,
+                         const QDate &hoje)
+{
+    store::Query q(db, u"SELECT SeqPessoa, Data, Valor, Lancamento, SeqIndice FROM Lancamen "
+                       u"WHERE SeqPessoa = :SeqPessoa"_s
+                           + condicoes(periodo, seqProcesso));
+    q.setParam(u"SeqPessoa"_s, seqPessoa);
+    liga(q, periodo, seqProcesso);
+    return somaPorCliente(db, q, hoje).value(qint64(seqPessoa));
+}
+
+QHash<qint64, TotaisConta> SaldosDosClientes(store::Database &db, const QDate &hoje)
+{
+    store::Query q(db, u"SELECT SeqPessoa, Data, Valor, Lancamento, SeqIndice FROM Lancamen"_s);
+    return somaPorCliente(db, q, hoje);
+}
+
+QList<LancamentoConta> LeLancamentos(store::Database &db, double seqPessoa, const Periodo &periodo,
+                                     double seqProcesso, const QDate &hoje)
+{
+    store::Query q(db, u"SELECT Lancamen.SeqLancamento, Lancamen.SeqPessoa, Lancamen.SeqProcesso, Lancamen.SeqIndice, "
+                       u"Lancamen.Data, Lancamen.Discriminacao, Lancamen.Valor, Lancamen.Lancamento, "
+                       u"Processo.NroProcesso, Indice.Descricao "
+                       u"FROM Lancamen LEFT JOIN Processo ON Processo.SeqProcesso = Lancamen.SeqProcesso "
+                       u"LEFT JOIN Indice ON Indice.SeqIndice = Lancamen.SeqIndice "
+                       u"WHERE Lancamen.SeqPessoa = :SeqPessoa"_s
+                           + condicoes(periodo, seqProcesso)
+                           + u" ORDER BY Lancamen.Data, Lancamen.SeqLancamento"_s);
+    q.setParam(u"SeqPessoa"_s, seqPessoa);
+    liga(q, periodo, seqProcesso);
+    QList<LancamentoConta> lista;
+    QList<QVariant> indices;
+    for (q.open(); !q.eof(); q.next()) {
+        LancamentoConta l;
+        l.seqLancamento = q.asFloat(u"SeqLancamento"_s);
+        l.seqPessoa = q.asFloat(u"SeqPessoa"_s);
+        l.seqProcesso = q.asFloat(u"SeqProcesso"_s);
+        l.data = q.asDate(u"Data"_s);
+        l.discriminacao = q.asString(u"Discriminacao"_s);
+        l.nroProcesso = q.asString(u"NroProcesso"_s);
+        l.indice = q.asString(u"Descricao"_s);
+        l.credito = q.asBoolean(u"Lancamento"_s);
+        l.valor = EmCentavos(q.asFloat(u"Valor"_s));
+        lista.append(l);
+        indices.append(q.value(u"SeqIndice"_s));
     }
+    q.close();
+    CorrecaoEmCache correcao(db, hoje);
+    for (qsizetype i = 0; i < lista.size(); ++i)
+        lista[i].corrigido = correcao.corrige(lista[i].data, lista[i].valor, indices.at(i));
+    return lista;
+}
+
+TotaisConta Totaliza(const QList<LancamentoConta> &lancamentos)
+{
+    TotaisConta t;
+    for (const LancamentoConta &l : lancamentos)
+        soma(t, l.credito, l.valor, l.corrigido);
     return t;
 }
 

@@ -6,6 +6,12 @@
 #include "finance/dinheiro.h"
 
 #include <QDate>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <map>
+#include <tuple>
 
 namespace tvx {
 
@@ -33,6 +39,21 @@ struct TotaisConta {
     Centavos saldo() const { return creditos - debitos; }
 };
 
+// Entries of one index on one day correct alike and an account often
+// repeats them (monthly fees): each (index, day, amount) is corrected once
+// per run, from its date to `hoje`, and rounded to the cent.
+class CorrecaoEmCache {
+public:
+    CorrecaoEmCache(store::Database &db, const QDate &hoje) : m_db(db), m_hoje(hoje) {}
+    // The amount itself without an index.
+    Centavos corrige(const QDate &data, Centavos valor, const QVariant &seqIndice);
+
+private:
+    store::Database &m_db;
+    QDate m_hoje;
+    std::map<std::tuple<double, qint64, Centavos>, Centavos> m_corrigidos;
+};
+
 // The totals of a client's entries in the period, of one process when
 // seqProcesso > 0. Each entry is corrected from its date to `hoje` by its
 // index (CorrigeValor) and rounded to the cent before it is added, so the
@@ -43,5 +64,29 @@ TotaisConta CalculaSaldo(store::Database &db, double seqPessoa, const Periodo &p
 // The corrected amount of one entry, unsigned: the amount itself without an index.
 double CorrecaoLancamento(store::Database &db, const QDate &data, double valor, const QVariant &seqIndice,
                           const QDate &hoje);
+
+// The balances of every client that has entries, over all their entries
+// (no period, no process), by SeqPessoa.
+QHash<qint64, TotaisConta> SaldosDosClientes(store::Database &db, const QDate &hoje);
+
+// One entry as the statement prints it.
+struct LancamentoConta {
+    double seqLancamento = 0, seqPessoa = 0, seqProcesso = 0;
+    QDate data;
+    QString discriminacao, nroProcesso, indice;
+    bool credito = true;
+    Centavos valor = 0;     // as stored, unsigned
+    Centavos corrigido = 0; // corrected to today, unsigned
+    Centavos valorComSinal() const { return credito ? valor : -valor; }
+    Centavos corrigidoComSinal() const { return credito ? corrigido : -corrigido; }
+};
+
+// A client's entries in date order, in the period, of one process when
+// seqProcesso > 0. An entry whose process or index is gone is still listed
+// (the blank index is an index like any other), so the statement adds up to
+// the screen's totals.
+QList<LancamentoConta> LeLancamentos(store::Database &db, double seqPessoa, const Periodo &periodo,
+                                     double seqProcesso, const QDate &hoje);
+TotaisConta Totaliza(const QList<LancamentoConta> &lancamentos);
 
 } // namespace tvx

@@ -3,6 +3,7 @@
 #include "clients/cliente/listanomes.h"
 #include "data/relogio.h"
 #include "finance/botao.h"
+#include "finance/listaprocessos.h"
 #include "finance/honorarios/honorario.h"
 #include "finance/referencia.h"
 #include "store/errors.h"
@@ -85,21 +86,7 @@ TFmHonor::TFmHonor(store::Database &db, QWidget *parent)
     tmrData->setCalendarPopup(true);
     tmrData->setDisplayFormat(u"dd/MM/yyyy"_s);
 
-    cmbProcesso = new ListaNomes(corpo);
-    cmbProcesso->setObjectName(u"cmbProcesso"_s);
-    cmbProcesso->configura(db, u"Processo"_s, u"indNroProc"_s, {}, u"NroProcesso"_s);
-    cmbProcesso->defineBusca([this](const QString &inicio) {
-        store::Table t(m_db, u"Processo"_s);
-        t.setIndexName(u"indNroProc"_s);
-        t.open();
-        t.findNearest({inicio});
-        if (t.isEmpty() || !ComecaCom(t.asString(u"NroProcesso"_s), inicio))
-            return QString();
-        EscolheProcesso(t.asFloat(u"SeqProcesso"_s));
-        return t.asString(u"NroProcesso"_s);
-    });
-    connect(cmbProcesso, &ListaNomes::escolhido, this,
-            [this](const QVariantList &chave) { EscolheProcesso(chave.value(0).toDouble()); });
+    cmbProcesso = ListaProcessos(corpo, db, u"cmbProcesso"_s, [this](double seq) { EscolheProcesso(seq); });
     SBDetalhe = BotaoBarra(corpo, u"SBDetalhe"_s, u"Exibir detalhe do Processo"_s, u"DETALHE"_s);
     auto *linhaProcesso = new QHBoxLayout;
     linhaProcesso->addWidget(cmbProcesso, 1);

@@ -6,6 +6,7 @@
 #include "data/relogio.h"
 #include "data/sessao.h"
 #include "finance/botao.h"
+#include "finance/listaprocessos.h"
 #include "finance/honorarios/fmhonor.h"
 #include "finance/periodo.h"
 #include "store/errors.h"
@@ -121,21 +122,7 @@ TFmHonorario::TFmHonorario(store::Database &db, QWidget *parent)
     chkTodosProcessos->setObjectName(u"chkTodosProcessos"_s);
     chkProcesso = new QRadioButton(u"&Processo:"_s, grpProcesso);
     chkProcesso->setObjectName(u"chkProcesso"_s);
-    cmbProcessos = new ListaNomes(grpProcesso);
-    cmbProcessos->setObjectName(u"cmbProcessos"_s);
-    cmbProcessos->configura(db, u"Processo"_s, u"indNroProc"_s, {}, u"NroProcesso"_s);
-    cmbProcessos->defineBusca([this](const QString &inicio) {
-        Table t(m_db, u"Processo"_s);
-        t.setIndexName(u"indNroProc"_s);
-        t.open();
-        t.findNearest({inicio});
-        if (t.isEmpty() || !ComecaCom(t.asString(u"NroProcesso"_s), inicio))
-            return QString();
-        EscolheProcesso(t.asFloat(u"SeqProcesso"_s));
-        return t.asString(u"NroProcesso"_s);
-    });
-    connect(cmbProcessos, &ListaNomes::escolhido, this,
-            [this](const QVariantList &chave) { EscolheProcesso(chave.value(0).toDouble()); });
+    cmbProcessos = ListaProcessos(grpProcesso, db, u"cmbProcessos"_s, [this](double seq) { EscolheProcesso(seq); });
     pnlProcessos = new QLabel(grpProcesso);
     pnlProcessos->setObjectName(u"pnlProcessos"_s);
     pnlProcessos->setFrameShape(QFrame::StyledPanel);
@@ -579,7 +566,7 @@ void TFmHonorario::SBAtalhoClick()
 
 void TFmHonorario::imprime()
 {
-    AbreTela(u"TfrmRlFPerAdvogado"_s, this);
+    AbreTela(u"TfrmRlFPerAdvogado"_s, this, [this](QDialog &d) { d.setProperty("usuario", m_usuario); });
 }
 
 } // namespace tvx
