@@ -7,6 +7,7 @@
 #include "catalogs/config/fmconfig.h"
 #include "clients/menu.h"
 #include "data/sessao.h"
+#include "exchange/fmimportacao.h"
 #include "finance/menu.h"
 #include "processes/procand/menu.h"
 #include "reports/relatorios/menu.h"
@@ -53,6 +54,7 @@ void MontaMenus(store::Database &db, TFmPrincipal &principal)
         [] { return Sessao->logado() && Sessao->pode(Sessao->TelaConfig); },
         [&principal] { AbreConfiguracao(&principal); });
     PoeNoMenu(principal, principal.mnuSistema, ItensUsuarios());
+    PoeNoMenu(principal, principal.mnuSistema, ItensImportacao());
     PoeNoMenu(principal, principal.mnuRelatorios, ItensRelatorios());
 }
 

@@ -117,9 +117,7 @@ TFmCliente::TFmCliente(store::Database &db, const TipoCliente &tipo, QWidget *pa
     tblPessoa.onNewRecord = [this](Table &t) { padroesPessoa(t); };
     m_detalhe->onNewRecord = [this](Table &t) {
         t.setValue(QStringLiteral("SeqPessoa"), tblPessoa.value(QStringLiteral("SeqPessoa")));
-        if (Dados && !Dados->Configuracao().texto(QStringLiteral("CidadeDefault")).isEmpty())
-            t.setValue(QStringLiteral("DDD"), Dados->Configuracao().valor(QStringLiteral("DDDDefault")));
-        padroesDetalhe(t);
+        PadroesDetalhe(t, m_tipo.juridica);
     };
     tblPessoa.beforeDelete = [this](Table &) { antesDeRemover(); };
     m_vinculoDetalhe = new Vinculo(*m_detalhe, this);
@@ -458,20 +456,34 @@ void TFmCliente::btnNovoClick()
     SBNovoClick();
 }
 
-void TFmCliente::padroesPessoa(Table &pessoa)
+void PadroesPessoa(Table &pessoa, bool juridica)
 {
     if (Dados) {
         TConfiguracao &config = Dados->Configuracao();
-        config.Le(); // another workstation may have changed the defaults
         if (!config.texto(QStringLiteral("CidadeDefault")).isEmpty()) {
             pessoa.setValue(QStringLiteral("Cidade"), config.valor(QStringLiteral("CidadeDefault")));
             pessoa.setValue(QStringLiteral("UF"), config.valor(QStringLiteral("UFDefault")));
         }
     }
-    pessoa.setValue(QStringLiteral("Juridica"), m_tipo.juridica);
+    pessoa.setValue(QStringLiteral("Juridica"), juridica);
     pessoa.setValue(QStringLiteral("DataEntrada"), Relogio::hoje());
     pessoa.setValue(QStringLiteral("Pais"), QStringLiteral("Brasil"));
     pessoa.setValue(QStringLiteral("CorrespResid"), true);
+}
+
+void PadroesDetalhe(Table &detalhe, bool juridica)
+{
+    if (Dados && !Dados->Configuracao().texto(QStringLiteral("CidadeDefault")).isEmpty())
+        detalhe.setValue(QStringLiteral("DDD"), Dados->Configuracao().valor(QStringLiteral("DDDDefault")));
+    if (!juridica)
+        detalhe.setValue(QStringLiteral("Nacionalidade"), QStringLiteral("Brasileira"));
+}
+
+void TFmCliente::padroesPessoa(Table &pessoa)
+{
+    if (Dados)
+        Dados->Configuracao().Le(); // another workstation may have changed the defaults
+    PadroesPessoa(pessoa, m_tipo.juridica);
     pessoa.setValue(QStringLiteral("SeqPessoa"), m_seqNovo);
 }
 

@@ -55,6 +55,16 @@ inline const QString kTelaRelatorioClientes = QStringLiteral("TFrmRlCli");
 // true for individuals, false for companies.
 inline const char *const kPropriedadePessoaFisica = "PessoaFisica";
 
+// The values a new client of a kind starts with, as the client screens give
+// them (the import of clients starts from them too): the office's city and
+// state when it has a default city, today's entry date, "Brasil", mail to
+// this address; on the kind's own row the office's area code and, for an
+// individual, the Brazilian nationality. The configuration is read as it
+// stands: the caller reads it again first when another workstation may
+// have changed it.
+void PadroesPessoa(store::Table &pessoa, bool juridica);
+void PadroesDetalhe(store::Table &detalhe, bool juridica);
+
 class TFmCliente : public TelaRegistro {
     Q_OBJECT
 public:
@@ -113,8 +123,6 @@ protected:
     void monta(QWidget *corpo);
 
     // ---- where the kinds differ
-    // New-record defaults of the detail row (SeqPessoa is set already).
-    virtual void padroesDetalhe(store::Table &detalhe) { Q_UNUSED(detalhe) }
     // The identity checks of a save, after the name; false stops the save
     // (the check has told the user and set the focus on the field).
     virtual bool validaDetalhe() { return true; }

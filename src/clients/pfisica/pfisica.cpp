@@ -53,11 +53,6 @@ void TfrmPFisica::MostraRegistro(QWidget *dono, double seqPessoa)
     TFmCliente::MostraRegistro(kPessoaFisica, dono, seqPessoa);
 }
 
-void TfrmPFisica::padroesDetalhe(store::Table &detalhe)
-{
-    detalhe.setValue(QStringLiteral("Nacionalidade"), QStringLiteral("Brasileira"));
-}
-
 bool TfrmPFisica::edtAnivExit()
 {
     const Aniversario a = LeAniversario(edtAniv->displayText());

@@ -36,7 +36,6 @@ public slots:
     void edtFirmaExit();
 
 protected:
-    void padroesDetalhe(store::Table &detalhe) override;
     bool validaDetalhe() override;
     void mostraDetalhe() override;
 

@@ -55,7 +55,7 @@ int digitoVerificador(const QList<int> &d, std::initializer_list<int> pesos)
 
 } // namespace
 
-bool ValidaCPF(const QString &texto)
+bool CPFValido(const QString &texto)
 {
     if (semNumero(texto, kMascaraCPF))
         return true;
@@ -68,11 +68,10 @@ bool ValidaCPF(const QString &texto)
         if (d.at(9) == dv1 && d.at(10) == dv2)
             return true;
     }
-    dialogos().erro(QStringLiteral("CPF Inválido !"));
     return false;
 }
 
-bool ValidaCGC(const QString &texto)
+bool CGCValido(const QString &texto)
 {
     if (semNumero(texto, kMascaraCGC))
         return true;
@@ -85,6 +84,21 @@ bool ValidaCGC(const QString &texto)
         if (d.at(12) == dv1 && d.at(13) == dv2)
             return true;
     }
+    return false;
+}
+
+bool ValidaCPF(const QString &texto)
+{
+    if (CPFValido(texto))
+        return true;
+    dialogos().erro(QStringLiteral("CPF Inválido !"));
+    return false;
+}
+
+bool ValidaCGC(const QString &texto)
+{
+    if (CGCValido(texto))
+        return true;
     dialogos().erro(QStringLiteral("C.G.C. Inválido !"));
     return false;
 }

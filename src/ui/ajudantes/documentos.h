@@ -9,5 +9,9 @@ namespace tvx {
 
 bool ValidaCPF(const QString &texto);
 bool ValidaCGC(const QString &texto);
+// The same checks without a word to the user (the import of a file reports
+// its refused lines itself).
+bool CPFValido(const QString &texto);
+bool CGCValido(const QString &texto);
 
 } // namespace tvx
