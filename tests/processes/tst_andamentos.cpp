@@ -5,6 +5,7 @@
 // workstation holding the entry, the step-kind quick addition and the
 // shortcut hand-over.
 #include "agenda/calculadora/fmcalcdt.h"
+#include "agenda/diario/entradas.h"
 #include "data/brancos.h"
 #include "data/dados.h"
 #include "data/relogio.h"
@@ -68,6 +69,8 @@ private slots:
     void procedimentoIncluidoNaHora();
     void procedimentoRecusadoNadaFica();
     void atalhoDoAndamento();
+    void botaoDaPauta_data();
+    void botaoDaPauta();
 
 private:
     std::unique_ptr<TestDatabase> m_tdb;
@@ -92,6 +95,7 @@ void TstAndamentos::init()
 {
     m_tdb = std::make_unique<TestDatabase>();
     m_db = m_tdb->workstation();
+    RegistraTelasDiario(); // the diary buttons open it by name
     instalaDialogos(&m_dialogos);
     Relogio::fixar(QDateTime(QDate(2024, 5, 15), QTime(10, 30))); // a Wednesday
     Sessao->limpaUsuario();
@@ -619,6 +623,50 @@ void TstAndamentos::atalhoDoAndamento()
     QVERIFY(p.SBAtalho2->isEnabled());
     p.SBAtalho2Click();
     QCOMPARE(conta(u"SELECT COUNT(*) FROM Atalho WHERE TipoAtalho = 4 AND IDRegistro = %1"_s.arg(primeiro)), 1);
+}
+
+void TstAndamentos::botaoDaPauta_data()
+{
+    QTest::addColumn<bool>("anotada");
+    QTest::addColumn<bool>("daPaginaDeProcessos");
+    QTest::newRow("andamento sem anotação") << false << false;
+    QTest::newRow("andamento anotado") << true << false;
+    QTest::newRow("botão da página de processos, sem anotação") << false << true;
+}
+
+// The diary button opens the Pauta: on the entry's annotation when it made
+// one, else on the Pauta page itself, never on the personal diary.
+void TstAndamentos::botaoDaPauta()
+{
+    QFETCH(bool, anotada);
+    QFETCH(bool, daPaginaDeProcessos);
+    TPaginaAndamentos &p = pagina();
+    const QDate dia(2024, 5, 21);
+    if (anotada)
+        novo(u"Audiência"_s, m_joao, 0, dia);
+    else
+        novo(u"Petição juntada"_s);
+    QVERIFY(p.btn2SalvaClick());
+    const int seq = ultimaEntrada();
+    if (daPaginaDeProcessos)
+        m_fm->pgcPrincipal->setCurrentWidget(m_fm->tbsProcessos);
+    QVariant pagina, data, anotacao;
+    m_dialogos.respondeTela([&](QDialog &d) {
+        pagina = d.property("pagina");
+        data = d.property("data");
+        anotacao = d.property("anotacao");
+        return int(QDialog::Rejected);
+    });
+    QVERIFY(daPaginaDeProcessos ? m_fm->btnPauta->isEnabled() : p.btn2Pauta->isEnabled());
+    if (daPaginaDeProcessos)
+        m_fm->btnPautaClick();
+    else
+        p.btn2PautaClick();
+    QCOMPARE(m_dialogos.textos().filter(u"TFmAgenda"_s).size(), 1);
+    QCOMPARE(pagina.toInt(), 1);
+    QCOMPARE(data.toDate(), anotada ? dia : QDate());
+    QCOMPARE(anotacao.toInt(), anotada ? seq : 0);
+    QVERIFY(Sessao->AgendaLiberada);
 }
 
 int main(int argc, char **argv)

@@ -1095,7 +1095,8 @@ void TFrmProcAnd::atualizaBotoesDeTelas(bool navegando)
 
 // Opens another screen over this one, handing it the process and the client
 // shown; while it is open it cannot be opened again from its own chain.
-void TFrmProcAnd::abreOutraTela(const QString &nome, bool TSessao::*liberada, const std::function<void()> &antes)
+void TFrmProcAnd::abreOutraTela(const QString &nome, bool TSessao::*liberada, const std::function<void()> &antes,
+                                const std::function<void(QDialog &)> &naTela)
 {
     Sessao->*liberada = false;
     ClienteFiltro = FiltroCliente ? ClienteFiltro : Sessao->PessoaAtual;
@@ -1110,7 +1111,7 @@ void TFrmProcAnd::abreOutraTela(const QString &nome, bool TSessao::*liberada, co
     const double pessoaSalva = Sessao->PessoaAtual, processoSalvo = Sessao->ProcessoAtual;
     if (antes)
         antes();
-    AbreTela(nome, this);
+    AbreTela(nome, this, naTela);
     Sessao->*liberada = true;
     Sessao->PessoaAtual = pessoaSalva;
     Sessao->ProcessoAtual = processoSalvo;
@@ -1173,7 +1174,10 @@ void TFrmProcAnd::btnPautaClick()
         ChecaEstado();
         return;
     }
-    abreOutraTela(u"TFmAgenda"_s, &TSessao::AgendaLiberada);
+    // No annotation to show: the office's Pauta, as the diary's own menu item opens it.
+    abreOutraTela(u"TFmAgenda"_s, &TSessao::AgendaLiberada, {}, [](QDialog &agenda) {
+        agenda.setProperty("pagina", 1);
+    });
 }
 
 void TFrmProcAnd::btnImprimirClick()

@@ -181,7 +181,9 @@ private:
     bool mesmaConsulta() const;
     void pintaRotulos(const QSet<QString> &vermelhos);
     void tituloClientes();
-    void abreOutraTela(const QString &nome, bool TSessao::*liberada, const std::function<void()> &antes = {});
+    // `naTela` hands the other screen its values before it is shown.
+    void abreOutraTela(const QString &nome, bool TSessao::*liberada, const std::function<void()> &antes = {},
+                       const std::function<void(QDialog &)> &naTela = {});
     bool podeAbrir(const QString &nome, bool TSessao::*liberada, bool TSessao::*direito) const;
     void atualizaBotoesDeTelas(bool navegando);
     QList<QPair<QString, QVariant>> numerosAPartirDe(const QString &inicio, int limite) const;
