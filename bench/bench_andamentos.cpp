@@ -222,6 +222,9 @@ int main(int argc, char *argv[])
         out << "Andamentos: " << conta(db, QStringLiteral("SELECT COUNT(*) FROM Agenda")) << ", processo " << processo
             << " com " << kEntradas << ", " << db.info().displayUrl() << Qt::endl;
 
+        // The entries the bench saves go at the end, so that each run
+        // measures the same page.
+        const int ultimaAntes = conta(db, QStringLiteral("SELECT MAX(SeqAgenda) FROM Agenda"));
         TFrmProcAnd fm(db);
         Sessao->ProcessoAtual = processo;
         fm.FormActivate();
@@ -231,6 +234,9 @@ int main(int argc, char *argv[])
             fm.paginaAndamentos->btn2CancelaClick();
         // What the bench added stays out of the next run.
         db.exec(QStringLiteral("DELETE FROM LogTrans WHERE Nome = 'Bench'"));
+        for (const char *tabela : {"UsuAge", "ProcAnd"})
+            db.exec(QStringLiteral("DELETE FROM %1 WHERE SeqAge > ?").arg(QLatin1String(tabela)), {ultimaAntes});
+        db.exec(QStringLiteral("DELETE FROM Agenda WHERE SeqAgenda > ?"), {ultimaAntes});
         instalaDialogos(nullptr);
         Dados = nullptr;
     } catch (const StoreError &e) {

@@ -47,7 +47,6 @@ TDados::TDados(Database &db) : m_db(db), m_configuracao(std::make_unique<TConfig
     Tbl2ProcAux = std::make_unique<Table>(db, QStringLiteral("ProcAux"));
     tblpessoa = std::make_unique<Table>(db, QStringLiteral("Pessoa"));
     Tbl2Agenda = std::make_unique<Table>(db, QStringLiteral("Agenda"));
-    tblLogTrans = std::make_unique<Table>(db, QStringLiteral("LogTrans"));
 
     for (Table *p : {tblprocesso.get(), tblProcessoP.get()}) {
         p->addCalculatedField(QStringLiteral("Corrigido"), store::ColType::Currency);
@@ -60,10 +59,6 @@ TDados::TDados(Database &db) : m_db(db), m_configuracao(std::make_unique<TConfig
     tblprocaux->addLookupField(QStringLiteral("Nome"), QStringLiteral("SeqPessoa"), QStringLiteral("Pessoa"),
                                QStringLiteral("SeqPessoa"), QStringLiteral("Nome"));
     tblprocaux->setMaster(tblprocesso.get(), {QStringLiteral("SeqProcesso")});
-    tblLogTrans->onNewRecord = [](Table &t) {
-        t.setValue(QStringLiteral("Data"), Relogio::hoje());
-        t.setValue(QStringLiteral("Hora"), Relogio::agora());
-    };
     ligaEventosProcesso();
     ligaEventosAgenda();
 }
@@ -106,27 +101,30 @@ static QString textoDeAuditoria(const QString &descricao)
     return curto + QChar(0x2026);
 }
 
+// A value for a column as a post would store it: canonical, within the
+// column's width, in the engine's form. The bookkeeping writes its rows with
+// single statements rather than openings, so the checks a post makes are here.
+QVariant TDados::valorDaColuna(const QString &tabela, const QString &coluna, const QVariant &valor) const
+{
+    const store::ColumnDef &c = *m_db.tableDef(tabela).column(coluna);
+    const QVariant v = store::normalizeValue(c, valor);
+    if (c.type == store::ColType::Text && c.width > 0 && store::characterCount(v.toString()) > c.width)
+        throw StoreError(Condition::Other,
+                         QStringLiteral("O campo %1 aceita no máximo %2 caracteres.").arg(c.name).arg(c.width));
+    return store::toStorage(m_db.engine(), c.type, v);
+}
+
 void TDados::GravaLog(int codigo, const QString &texto)
 {
     if (!Sessao->Auditoria && codigo != 6)
         return;
-    Table &log = *tblLogTrans;
-    log.close();
-    log.open();
-    try {
-        log.insert();
-        log.setValue(QStringLiteral("Nome"), Sessao->NomeUsuario);
-        log.setValue(QStringLiteral("Data"), Relogio::hoje());
-        log.setValue(QStringLiteral("Hora"), Relogio::agora());
-        log.setValue(QStringLiteral("Transacao"), textoDeAuditoria(DescricaoLog(codigo, texto)));
-        log.setValue(QStringLiteral("TipoTrans"), codigo);
-        log.post();
-    } catch (...) {
-        log.cancel();
-        log.close();
-        throw;
-    }
-    log.close();
+    const QString t = QStringLiteral("LogTrans");
+    m_db.exec(QStringLiteral("INSERT INTO LogTrans (Nome, Data, Hora, Transacao, TipoTrans) VALUES (?, ?, ?, ?, ?)"),
+              {valorDaColuna(t, QStringLiteral("Nome"), Sessao->NomeUsuario),
+               valorDaColuna(t, QStringLiteral("Data"), Relogio::hoje()),
+               valorDaColuna(t, QStringLiteral("Hora"), Relogio::agora()),
+               valorDaColuna(t, QStringLiteral("Transacao"), textoDeAuditoria(DescricaoLog(codigo, texto))),
+               valorDaColuna(t, QStringLiteral("TipoTrans"), codigo)});
 }
 
 // ---- identifiers -------------------------------------------------------------
@@ -471,9 +469,12 @@ void TDados::ligaEventosAgenda()
             if (usuario != UsuarioAntigo)
                 LimpaDataAgenda(DataAntigaUsuario, UsuarioAntigo);
         }
+        // The list row is replaced in one step: a failure keeps the one there.
         const double seqAgenda = t.asFloat(QStringLiteral("SeqAgenda"));
-        ApagaProcAnd(seqAgenda);
-        GravaProcAnd(tipo, t.asDate(QStringLiteral("DataAndam")), seqAgenda, t.asFloat(QStringLiteral("SeqProcesso")));
+        passoDerivado(kListaAndamentos, [&] {
+            apagaProcAnd(seqAgenda);
+            gravaProcAnd(tipo, t.asDate(QStringLiteral("DataAndam")), seqAgenda, t.asFloat(QStringLiteral("SeqProcesso")));
+        });
     };
     ag.beforeDelete = [this](Table &t) {
         ApagadoUsuario = t.asInteger(QStringLiteral("SeqUsuario"));
@@ -516,26 +517,22 @@ void TDados::AtualizaUsuAge(Table &agenda)
         || (agenda.asBoolean(QStringLiteral("AvisarAntes")) && !agenda.asBoolean(QStringLiteral("JaAvisouAntes"))
             && (!controlar || !executou));
     const int seqAgenda = agenda.asInteger(QStringLiteral("SeqAgenda"));
-    const QVariant usuario = agenda.value(QStringLiteral("SeqUsuario"));
-    const QVariant data = agenda.value(QStringLiteral("DataPautaPessoal"));
-    const QVariant hora = agenda.value(QStringLiteral("HoraPautaPessoal"));
     passoDerivado(kLembrete, [&] {
-        Table usuAge(m_db, QStringLiteral("UsuAge"));
-        usuAge.setIndexName(QStringLiteral("indAge"));
-        usuAge.open();
-        const bool existe = usuAge.findKey({seqAgenda});
-        if (existe && !pendente) {
-            usuAge.remove();
+        if (!pendente) {
+            m_db.exec(QStringLiteral("DELETE FROM UsuAge WHERE SeqAge = ?"), {seqAgenda});
             return;
         }
-        if (!pendente)
-            return;
-        existe ? usuAge.edit() : usuAge.insert();
-        usuAge.setValue(QStringLiteral("SeqUsuario"), usuario);
-        usuAge.setValue(QStringLiteral("SeqAge"), seqAgenda);
-        usuAge.setValue(QStringLiteral("Data"), data);
-        usuAge.setValue(QStringLiteral("Hora"), hora);
-        usuAge.post();
+        auto valor = [&](const char *coluna, const char *daAgenda) {
+            return valorDaColuna(QStringLiteral("UsuAge"), QString::fromLatin1(coluna),
+                                 agenda.value(QString::fromLatin1(daAgenda)));
+        };
+        const QVariantList valores = {valor("SeqUsuario", "SeqUsuario"), valor("Data", "DataPautaPessoal"),
+                                      valor("Hora", "HoraPautaPessoal"), seqAgenda};
+        // One reminder row per annotation: the one there takes the new moment.
+        const QSqlQuery mudou =
+            m_db.exec(QStringLiteral("UPDATE UsuAge SET SeqUsuario = ?, Data = ?, Hora = ? WHERE SeqAge = ?"), valores);
+        if (mudou.numRowsAffected() == 0)
+            m_db.exec(QStringLiteral("INSERT INTO UsuAge (SeqUsuario, Data, Hora, SeqAge) VALUES (?, ?, ?, ?)"), valores);
     });
 }
 
@@ -580,56 +577,46 @@ void TDados::AtualizaDataAgenda(int tipo, bool alterando, const QDate &dataAntig
 
 void TDados::LimpaDataAgenda(const QDate &data, int usuario)
 {
+    if (!data.isValid())
+        return; // no day to unmark (an entry that had no annotation)
     passoDerivado(kDiaAgenda, [&] { desmarcaDiaVazio(usuario, data); });
 }
 
 void TDados::RemoveUsuAge(int seqAgenda)
 {
-    passoDerivado(kLembrete, [&] {
-        Table usuAge(m_db, QStringLiteral("UsuAge"));
-        usuAge.setIndexName(QStringLiteral("indAge"));
-        usuAge.open();
-        if (usuAge.findKey({seqAgenda}))
-            usuAge.remove();
-    });
+    passoDerivado(kLembrete, [&] { m_db.exec(QStringLiteral("DELETE FROM UsuAge WHERE SeqAge = ?"), {seqAgenda}); });
+}
+
+void TDados::gravaProcAnd(int tipo, const QDate &data, double seqAgenda, double seqProcesso)
+{
+    const QString t = QStringLiteral("ProcAnd");
+    m_db.exec(QStringLiteral("INSERT INTO ProcAnd (SeqProcesso, SeqAge, Data, Gerou) VALUES (?, ?, ?, ?)"),
+              {valorDaColuna(t, QStringLiteral("SeqProcesso"), std::trunc(seqProcesso)),
+               valorDaColuna(t, QStringLiteral("SeqAge"), std::trunc(seqAgenda)), valorDaColuna(t, QStringLiteral("Data"), data),
+               valorDaColuna(t, QStringLiteral("Gerou"), anotacaoDeAgenda(tipo) ? QStringLiteral("Sim") : QStringLiteral("Não"))});
+}
+
+void TDados::apagaProcAnd(double seqAgenda)
+{
+    m_db.exec(QStringLiteral("DELETE FROM ProcAnd WHERE SeqAge = ?"), {std::trunc(seqAgenda)});
 }
 
 void TDados::GravaProcAnd(int tipo, const QDate &data, double seqAgenda, double seqProcesso)
 {
-    passoDerivado(kListaAndamentos, [&] {
-        Table procAnd(m_db, QStringLiteral("ProcAnd"));
-        procAnd.open();
-        procAnd.insert();
-        procAnd.setValue(QStringLiteral("SeqProcesso"), std::trunc(seqProcesso));
-        procAnd.setValue(QStringLiteral("SeqAge"), std::trunc(seqAgenda));
-        procAnd.setValue(QStringLiteral("Data"), data);
-        procAnd.setValue(QStringLiteral("Gerou"), anotacaoDeAgenda(tipo) ? QStringLiteral("Sim") : QStringLiteral("Não"));
-        procAnd.post();
-    });
+    passoDerivado(kListaAndamentos, [&] { gravaProcAnd(tipo, data, seqAgenda, seqProcesso); });
 }
 
 void TDados::ApagaProcAnd(double seqAgenda)
 {
-    passoDerivado(kListaAndamentos, [&] {
-        Table procAnd(m_db, QStringLiteral("ProcAnd"));
-        procAnd.setIndexName(QStringLiteral("indAge"));
-        procAnd.open();
-        if (procAnd.findKey({std::trunc(seqAgenda)}))
-            procAnd.remove();
-    });
+    passoDerivado(kListaAndamentos, [&] { apagaProcAnd(seqAgenda); });
 }
 
 void TDados::DesligaProcAnd(double seqAgenda)
 {
     passoDerivado(kListaAndamentos, [&] {
-        Table procAnd(m_db, QStringLiteral("ProcAnd"));
-        procAnd.setIndexName(QStringLiteral("indAge"));
-        procAnd.open();
-        if (procAnd.findKey({std::trunc(seqAgenda)})) {
-            procAnd.edit();
-            procAnd.setValue(QStringLiteral("Gerou"), QStringLiteral("Não"));
-            procAnd.post();
-        }
+        m_db.exec(QStringLiteral("UPDATE ProcAnd SET Gerou = ? WHERE SeqAge = ?"),
+                  {valorDaColuna(QStringLiteral("ProcAnd"), QStringLiteral("Gerou"), QStringLiteral("Não")),
+                   std::trunc(seqAgenda)});
     });
 }
 

@@ -94,7 +94,6 @@ public:
     std::unique_ptr<Table> Tbl2ProcAux;    // clients of a process / processes of a client
     std::unique_ptr<Table> tblpessoa;      // client look-ups
     std::unique_ptr<Table> Tbl2Agenda;     // the progress entry being added or changed
-    std::unique_ptr<Table> tblLogTrans;    // the audit writer
 
     // Module state between the events of one write.
     int AcaoLog = 0;
@@ -111,6 +110,9 @@ public:
 private:
     double proximoId(const QString &tabela, const QString &dados, const QString &chave);
     QString nroProcesso(double seqProcesso);
+    QVariant valorDaColuna(const QString &tabela, const QString &coluna, const QVariant &valor) const;
+    void gravaProcAnd(int tipo, const QDate &data, double seqAgenda, double seqProcesso);
+    void apagaProcAnd(double seqAgenda);
     void passoDerivado(const QString &oque, const std::function<void()> &passo);
     void marcaDia(int usuario, const QDate &data);
     void desmarcaDiaVazio(int usuario, const QDate &data);

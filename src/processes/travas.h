@@ -18,8 +18,10 @@ public:
     bool trava(store::Database &db, const QString &tabela, const QVariant &chave)
     {
         auto t = std::make_unique<store::Table>(db, tabela);
+        // Limited to the one row, the opening reads nothing else.
+        t->setRange({chave}, {chave});
         t->open();
-        if (!t->findKey({chave}))
+        if (t->isEmpty())
             return false;
         try {
             t->edit();

@@ -469,14 +469,15 @@ void TPaginaAndamentos::grdPautasMoveu()
         return;
     m_seqAtual = seqDaLinha();
     mostraEntrada();
-    Checa2Estado();
+    estadoNavegando();
 }
 
 QString TPaginaAndamentos::nroProcessoDe(double seqProcesso) const
 {
-    Table p(m_tela.db(), u"Processo"_s);
+    store::Query p(m_tela.db(), u"SELECT NroProcesso FROM Processo WHERE SeqProcesso = :SeqProcesso"_s);
+    p.setParam(u"SeqProcesso"_s, seqProcesso);
     p.open();
-    return p.findKey({seqProcesso}) ? p.asString(u"NroProcesso"_s) : QString();
+    return p.isEmpty() ? QString() : p.asString(u"NroProcesso"_s);
 }
 
 // ---- showing the entry ----------------------------------------------------------------
@@ -529,7 +530,7 @@ void TPaginaAndamentos::mostraEntrada()
         edtHoraP->setText(t->isNull(u"HoraPautaPessoal"_s) ? QString() : Hora(t->asTime(u"HoraPautaPessoal"_s)));
     }
     if (m_modo == Modo::Navegando)
-        SetaNotDB();
+        SetaNotDB(t);
 }
 
 void TPaginaAndamentos::limpaAviso()
@@ -543,13 +544,26 @@ void TPaginaAndamentos::limpaAviso()
 // The controls that are not bound to a column, from the entry shown.
 void TPaginaAndamentos::SetaNotDB()
 {
+    const Table *t = nullptr;
+    try {
+        if (m_quantidade > 0 && m_seqAtual > 0 && tblAgenda->findKey({m_seqAtual}))
+            t = tblAgenda.get();
+    } catch (const StoreError &e) {
+        dialogos().erro(e.message());
+    }
+    SetaNotDB(t);
+}
+
+// `entrada` is the entry shown as just read, null when there is none.
+void TPaginaAndamentos::SetaNotDB(const Table *entrada)
+{
     auto mostraPickers = [this](bool pickers) {
         dtmDataP->setVisible(pickers);
         dtmHoraP->setVisible(pickers);
         edtDataP->setVisible(!pickers);
         edtHoraP->setVisible(!pickers);
     };
-    if (m_quantidade == 0 || m_seqAtual <= 0 || !tblAgenda->findKey({m_seqAtual})) {
+    if (m_quantidade == 0 || m_seqAtual <= 0 || !entrada) {
         chkPauta->setChecked(false);
         mostraPickers(false);
         pnlDataAnd->clear();
@@ -557,7 +571,7 @@ void TPaginaAndamentos::SetaNotDB()
         limpaAviso();
         return;
     }
-    const Table &t = *tblAgenda;
+    const Table &t = *entrada;
     pnlDataAnd->setText(DataCurta(t.asDate(u"DataAndam"_s)));
     pnlHora->setText(t.isNull(u"HoraAndam"_s) ? QString() : Hora(t.asTime(u"HoraAndam"_s)));
     const int tipo = t.isNull(u"Tipo"_s) ? TipoAndamento : t.asInteger(u"Tipo"_s);
@@ -607,6 +621,14 @@ void TPaginaAndamentos::Checa2Estado()
         Checa2EstadoTb();
         return;
     }
+    estadoNavegando();
+    SetaNotDB();
+}
+
+// The browse state without the unbound controls: what follows mostraEntrada(),
+// which has just set those from the entry it read.
+void TPaginaAndamentos::estadoNavegando()
+{
     // The process list's buttons as the process page computed them, rights included.
     const QList<QPair<QAbstractButton *, QAbstractButton *>> gemeos = {
         {btn2Novo, m_tela.btnNovo},       {btn2Edita, m_tela.btnEdita},   {btn2Remove, m_tela.btnRemove},
@@ -627,7 +649,6 @@ void TPaginaAndamentos::Checa2Estado()
     pnlEstado->setText(m_tela.textoPainel(0));
     pnlTotal->setText(u"Total de Andamentos : "_s + QString::number(m_quantidade));
     ModoBrowseAnda();
-    SetaNotDB();
     pnlDataAnd->show();
     pnlHora->show();
     dtmDataA->hide();
@@ -636,8 +657,10 @@ void TPaginaAndamentos::Checa2Estado()
 
 void TPaginaAndamentos::Checa2EstadoTb()
 {
+    // The page counts the process's entries itself; Agenda as a whole, all
+    // diaries included, is never counted.
     TStatus s;
-    ContaRegistros(s, *Dados->Tbl2Agenda);
+    ContaRegistros(s, *Dados->Tbl2Agenda, m_quantidade);
     btn2Novo->setEnabled(s.PodeNovo);
     btn2Edita->setEnabled(s.PodeEditar);
     btn2Salva->setEnabled(s.PodeSalvar);
@@ -694,9 +717,12 @@ void TPaginaAndamentos::Entra()
     }
     mmoDicaAnd->aplicaSessao();
     AlternaDica(SBDica2, Sessao->DicaVisivel, false);
-    if (m_modo == Modo::Navegando)
-        recarregaLista(m_seqAtual);
-    Checa2Estado();
+    if (m_modo != Modo::Navegando) {
+        Checa2Estado();
+        return;
+    }
+    recarregaLista(m_seqAtual);
+    estadoNavegando();
 }
 
 bool TPaginaAndamentos::PodeSair()
@@ -719,14 +745,17 @@ void TPaginaAndamentos::ProcessoMudou()
         m_seqAtual = 0;
     recarregaLista(m_seqAtual);
     if (isVisible())
-        Checa2Estado();
+        estadoNavegando();
 }
 
 void TPaginaAndamentos::PosicionaAnotacao(int seqAgenda)
 {
     abreTabelas();
     recarregaLista(seqAgenda);
-    Checa2Estado();
+    if (m_modo == Modo::Navegando)
+        estadoNavegando();
+    else
+        Checa2EstadoTb();
 }
 
 void TPaginaAndamentos::NovoAndamento()
@@ -1051,7 +1080,7 @@ void TPaginaAndamentos::voltaANavegar(int seqAgenda)
 {
     m_modo = Modo::Navegando;
     recarregaLista(seqAgenda);
-    Checa2Estado();
+    estadoNavegando();
 }
 
 void TPaginaAndamentos::btn2CancelaClick()

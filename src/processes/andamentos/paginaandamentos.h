@@ -138,6 +138,8 @@ private:
     void recarregaLista(int posicionarEm = -1);
     void mostraEntrada();
     void SetaNotDB();
+    void SetaNotDB(const store::Table *entrada);
+    void estadoNavegando();
     void limpaAviso();
     void ligaAnotacao(bool editavel);
     void Checa2EstadoTb();
