@@ -2,6 +2,7 @@
 
 #include "agenda/diario/entradas.h"
 #include "agenda/menu.h"
+#include "app/copia.h"
 #include "app/principal.h"
 #include "catalogs/catalogos/menu.h"
 #include "catalogs/config/fmconfig.h"
@@ -55,6 +56,9 @@ void MontaMenus(store::Database &db, TFmPrincipal &principal)
         [&principal] { AbreConfiguracao(&principal); });
     PoeNoMenu(principal, principal.mnuSistema, ItensUsuarios());
     PoeNoMenu(principal, principal.mnuSistema, ItensImportacao());
+    principal.adicionaTela(
+        principal.mnuSistema, QStringLiteral("Cópia de segurança..."), [] { return Sessao->logado(); },
+        [&db, &principal] { FazCopiaDeSeguranca(db, &principal); });
     PoeNoMenu(principal, principal.mnuRelatorios, ItensRelatorios());
 }
 

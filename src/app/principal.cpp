@@ -1,5 +1,7 @@
 #include "app/principal.h"
 
+#include "app/copia.h"
+
 #include "data/configuracao.h"
 #include "data/dados.h"
 #include "data/inicio.h"
@@ -254,9 +256,10 @@ bool TFmPrincipal::Login()
         TFmSenha senha(m_db, this);
         resultado = senha.exec();
     }
-    if (resultado == QDialog::Accepted && Sessao->logado())
+    if (resultado == QDialog::Accepted && Sessao->logado()) {
         DepoisDoLogin();
-    else
+        AvisaCopiaDeSeguranca();
+    } else
         AtualizaDireitos();
     return Sessao->logado();
 }
@@ -269,6 +272,16 @@ void TFmPrincipal::DepoisDoLogin()
     AtualizaDireitos();
     AtualizaAtalhos();
     iniciaVerificacoes();
+}
+
+void TFmPrincipal::AvisaCopiaDeSeguranca()
+{
+    if (!Dados || m_db.engine() != store::Engine::SQLite)
+        return;
+    TConfiguracao &cfg = Dados->Configuracao();
+    const QString aviso = AvisoDeCopia(cfg.inteiro(u"DiasBackup"_s), cfg.data(u"UltimoBackup"_s), Relogio::hoje());
+    if (!aviso.isEmpty())
+        dialogos().informacao(aviso);
 }
 
 void TFmPrincipal::iniciaVerificacoes()

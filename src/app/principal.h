@@ -52,6 +52,9 @@ public:
     // What a successful login sets up: the settings read again, the rights
     // on the menus, the shortcuts, the checks at their periods.
     void DepoisDoLogin();
+    // The backup reminder of a login, once DiasBackup days have passed since
+    // the last copy (on SQLite, where the program makes the copies).
+    void AvisaCopiaDeSeguranca();
 
     // The logged-in user's shortcuts again.
     void AtualizaAtalhos();

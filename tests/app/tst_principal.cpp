@@ -2,8 +2,12 @@
 // a shortcut of each kind opening its record, the checks at the periods
 // read at login and waiting while another check's window is up.
 #include "../users/fixtures.h"
+#include "app/copia.h"
 #include "app/menus.h"
 #include "app/principal.h"
+#include "finance/honorarios/fmhonorario.h"
+#include "users/usuarios/fmusuario.h"
+#include "data/esquema.h"
 #include "data/inicio.h"
 #include "escritorio.h"
 #include "ui/abretela.h"
@@ -11,6 +15,9 @@
 #include "users/lembretes/fmlembrete.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QToolButton>
+#include <QTemporaryDir>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -68,6 +75,11 @@ private slots:
     void atalhosDoUsuario();
     void periodosLidosNoLogin();
     void verificacaoEsperaJanelaDaOutra();
+    void honorariosDoUsuario();
+    void avisoDeCopia_data();
+    void avisoDeCopia();
+    void avisoDeCopiaNoLogin();
+    void copiaEnquantoOutraEstacaoGrava();
 
 private:
     DialogosRoteiro m_dialogos;
@@ -286,6 +298,140 @@ void TstPrincipal::verificacaoEsperaJanelaDaOutra()
     m_principal->VerificaPendentes();
     QCOMPARE(m_dialogos.textos(), QStringList{QStringLiteral("tvx::TFmCorreio")});
     QCOMPARE(MensagensAChegar(*m_db, m_ana), 0);
+}
+
+// The users screen's fees button opens the real fees screen on the user
+// chosen there, not on the one logged in.
+void TstPrincipal::honorariosDoUsuario()
+{
+    EntraComo(*m_db, m_ana);
+    TFmUsuario usuarios(*m_db, m_principal.get());
+    usuarios.FormActivate();
+    const int i = usuarios.DBLookupComboBox1->findText(QStringLiteral("Bruno"));
+    QVERIFY(i >= 0);
+    usuarios.DBLookupComboBox1->setCurrentIndex(i);
+    usuarios.DBLookupComboBox1Click(i);
+    QVERIFY(usuarios.btnHonorario->isEnabled());
+    int mostrado = -1;
+    m_dialogos.limpa();
+    m_dialogos.respondeTela([&](QDialog &d) {
+        auto *honorarios = qobject_cast<TFmHonorario *>(&d);
+        if (honorarios) {
+            honorarios->FormActivate();
+            mostrado = honorarios->UsuarioMostrado();
+        }
+        return int(QDialog::Rejected);
+    });
+    usuarios.btnHonorarioClick();
+    QCOMPARE(m_dialogos.textos(), QStringList{QStringLiteral("tvx::TFmHonorario")});
+    QCOMPARE(mostrado, m_bruno);
+}
+
+// ---- backup --------------------------------------------------------------------------
+
+void TstPrincipal::avisoDeCopia_data()
+{
+    QTest::addColumn<int>("dias");
+    QTest::addColumn<QDate>("ultima");
+    QTest::addColumn<QString>("aviso"); // empty: no reminder
+
+    const QDate hoje(2024, 5, 15);
+    QTest::newRow("sem lembrete") << 0 << QDate() << QString();
+    QTest::newRow("nunca copiado")
+        << 7 << QDate()
+        << QStringLiteral("Nenhuma cópia de segurança dos dados foi feita ainda.\rFaça uma em Sistema → Cópia de segurança...");
+    QTest::newRow("antes do prazo") << 7 << hoje.addDays(-6) << QString();
+    QTest::newRow("no dia do prazo") << 7 << hoje.addDays(-7)
+                                     << QStringLiteral("A última cópia de segurança dos dados foi feita em 08/05/2024, há 7 "
+                                                       "dias.\rFaça uma nova em Sistema → Cópia de segurança...");
+    QTest::newRow("data adiante do relógio") << 7 << hoje.addDays(3) << QString();
+}
+
+void TstPrincipal::avisoDeCopia()
+{
+    QFETCH(int, dias);
+    QFETCH(QDate, ultima);
+    QFETCH(QString, aviso);
+    QCOMPARE(AvisoDeCopia(dias, ultima, QDate(2024, 5, 15)), aviso);
+}
+
+// The settings are read at each login: a copy made meanwhile silences it.
+void TstPrincipal::avisoDeCopiaNoLogin()
+{
+    Executa(*m_db, QStringLiteral("UPDATE Config SET DiasBackup = 5, UltimoBackup = :p0"), {QDate(2024, 5, 1)});
+    EntraComo(*m_db, m_bruno);
+    m_principal->DepoisDoLogin();
+    m_dialogos.limpa();
+    m_principal->AvisaCopiaDeSeguranca();
+    if (m_db->engine() != Engine::SQLite) {
+        // The server's own backups apply there: the program does not nag.
+        QVERIFY(m_dialogos.textos().isEmpty());
+        return;
+    }
+    QCOMPARE(m_dialogos.textos().size(), 1);
+    QVERIFY(m_dialogos.textos().first().startsWith(QStringLiteral("A última cópia de segurança dos dados foi feita em 01/05/2024, há 14 dias.")));
+
+    Executa(*m_db, QStringLiteral("UPDATE Config SET UltimoBackup = :p0"), {QDate(2024, 5, 14)});
+    m_principal->DepoisDoLogin();
+    m_dialogos.limpa();
+    m_principal->AvisaCopiaDeSeguranca();
+    QVERIFY(m_dialogos.textos().isEmpty());
+}
+
+// The copy is the database as committed when it began, taken while another
+// workstation holds a write open; that writer is not held up by it.
+void TstPrincipal::copiaEnquantoOutraEstacaoGrava()
+{
+    EntraComo(*m_db, m_ana);
+    if (m_db->engine() != Engine::SQLite) {
+        m_dialogos.limpa();
+        QVERIFY(!FazCopiaDeSeguranca(*m_db, m_principal.get()));
+        QCOMPARE(m_dialogos.mostrados().size(), 1);
+        QVERIFY(m_dialogos.textos().first().contains(QStringLiteral("PostgreSQL")));
+        return;
+    }
+    auto outra = m_escritorio->outraEstacao();
+    for (int i = 1; i <= 50; ++i)
+        Executa(*outra, QStringLiteral("INSERT INTO Feriado (Dia, Mes, Ano, Descricao) VALUES (1, 1, :p0, :p1)"),
+                {2030 + i, QStringLiteral("Feriado %1").arg(i)});
+
+    QTemporaryDir pasta;
+    const QString destino = pasta.filePath(QStringLiteral("copia.db"));
+    QFile velho(destino); // an older copy under that name is replaced
+    QVERIFY(velho.open(QIODevice::WriteOnly));
+    velho.write("não é um banco");
+    velho.close();
+    {
+        Transaction aberta(*outra);
+        Executa(*outra, QStringLiteral("INSERT INTO Feriado (Dia, Mes, Ano, Descricao) VALUES (1, 1, :p0, :p1)"),
+                {2999, QStringLiteral("Ainda não gravado")});
+        QCOMPARE(CopiaBancoSQLite(m_db->info().path, destino), QString());
+        aberta.commit();
+    }
+    Database copia(tarvexSchema());
+    copia.open(QStringLiteral("sqlite:") + destino);
+    QVERIFY(copia.isCurrent());
+    QCOMPARE(Conta(copia, QStringLiteral("SELECT COUNT(*) FROM Feriado WHERE Ano > :p0"), {2030}), 50);
+    QCOMPARE(Conta(copia, QStringLiteral("SELECT COUNT(*) FROM Usuario"), {}),
+             Conta(*m_db, QStringLiteral("SELECT COUNT(*) FROM Usuario"), {}));
+    copia.close();
+
+    // The menu item: the file asked for, the copy, the day recorded.
+    m_dialogos.limpa();
+    m_dialogos.respondeValor(destino);
+    QVERIFY(FazCopiaDeSeguranca(*m_db, m_principal.get()));
+    QCOMPARE(m_dialogos.textos().last(), QStringLiteral("Cópia de segurança gravada em\r%1").arg(destino));
+    QVERIFY(!QFile::exists(destino + QStringLiteral(".parcial")));
+    QCOMPARE(Conta(*m_db, QStringLiteral("SELECT COUNT(*) FROM Feriado WHERE Ano > :p0"), {2030}), 51);
+    Query ultima(*m_db, QStringLiteral("SELECT UltimoBackup FROM Config"));
+    ultima.open();
+    QCOMPARE(ultima.asDate(QStringLiteral("UltimoBackup")), QDate(2024, 5, 15));
+
+    // The database in use itself is refused as the destination.
+    m_dialogos.limpa();
+    m_dialogos.respondeValor(m_db->info().path);
+    QVERIFY(!FazCopiaDeSeguranca(*m_db, m_principal.get()));
+    QCOMPARE(m_dialogos.textos().last(), QStringLiteral("Escolha outro arquivo: este é o próprio banco de dados em uso."));
 }
 
 int main(int argc, char **argv)
