@@ -1,6 +1,7 @@
 #include "app/principal.h"
 
 #include "app/copia.h"
+#include "app/paginainicial.h"
 
 #include "data/configuracao.h"
 #include "data/dados.h"
@@ -34,6 +35,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace tvx {
@@ -136,19 +138,11 @@ TFmPrincipal::TFmPrincipal(store::Database &db, QWidget *parent) : QMainWindow(p
     colunaAtalhos->addLayout(botoes);
     grupo->setMaximumWidth(grupo->fontMetrics().averageCharWidth() * 45);
 
-    lblEscritorio = new QLabel;
-    lblEscritorio->setAlignment(Qt::AlignCenter);
-    lblEscritorio->setWordWrap(true);
-    QFont f = lblEscritorio->font();
-    f.setPointSizeF(f.pointSizeF() * 1.6);
-    f.setBold(true);
-    lblEscritorio->setFont(f);
-    lblEscritorio->setEnabled(false);
-
     auto *centro = new QWidget(this);
+    pnlInicio = new TPaginaInicial(m_db, centro);
     auto *linha = new QHBoxLayout(centro);
     linha->addWidget(grupo, 1);
-    linha->addWidget(lblEscritorio, 2);
+    linha->addWidget(pnlInicio, 3);
     setCentralWidget(centro);
 
     m_usuario = new QLabel(this);
@@ -164,6 +158,8 @@ TFmPrincipal::TFmPrincipal(store::Database &db, QWidget *parent) : QMainWindow(p
     m_adiado->setSingleShot(true);
     m_adiado->setInterval(kEsperaMs);
     connect(tmrAgenda, &QTimer::timeout, this, &TFmPrincipal::VerificaAgenda);
+    // The start page follows the diary at the reminder period too.
+    connect(tmrAgenda, &QTimer::timeout, pnlInicio, &TPaginaInicial::Atualiza);
     connect(tmrCorreio, &QTimer::timeout, this, &TFmPrincipal::VerificaCorreio);
     connect(m_adiado, &QTimer::timeout, this, &TFmPrincipal::VerificaPendentes);
 
@@ -176,6 +172,9 @@ TFmPrincipal::TFmPrincipal(store::Database &db, QWidget *parent) : QMainWindow(p
         } catch (...) {
         }
         mostraData();
+        // Past midnight the page shows the new day.
+        if (Sessao->logado() && pnlInicio->lidoEm().date() != Relogio::hoje())
+            pnlInicio->Atualiza();
     });
     m_batida->start(10000);
     AtualizaDireitos();
@@ -208,6 +207,7 @@ void TFmPrincipal::depoisDeTela()
 {
     AtualizaDireitos();
     AtualizaAtalhos();
+    pnlInicio->Atualiza();
 }
 
 void TFmPrincipal::AtualizaDireitos()
@@ -236,7 +236,7 @@ void TFmPrincipal::mostraTitulo()
     if (Dados && Sessao->logado())
         escritorio = Dados->Configuracao().texto(u"NomeCorresp"_s);
     setWindowTitle(escritorio.isEmpty() ? msg::TituloPrograma : msg::TituloPrograma + u" - "_s + escritorio);
-    lblEscritorio->setText(escritorio.isEmpty() ? msg::TituloPrograma : escritorio);
+    pnlInicio->lblEscritorio->setText(escritorio.isEmpty() ? msg::TituloPrograma : escritorio);
 }
 
 void TFmPrincipal::mostraData()
@@ -272,6 +272,9 @@ void TFmPrincipal::DepoisDoLogin()
     AtualizaDireitos();
     AtualizaAtalhos();
     iniciaVerificacoes();
+    pnlInicio->Atualiza();
+    // The day's list takes the keyboard: Enter opens the item.
+    pnlInicio->lstInicio->setFocus();
 }
 
 void TFmPrincipal::AvisaCopiaDeSeguranca()

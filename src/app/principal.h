@@ -20,6 +20,8 @@ namespace store {
 class Database;
 }
 
+class TPaginaInicial;
+
 class TFmPrincipal : public QMainWindow {
     Q_OBJECT
 public:
@@ -35,7 +37,8 @@ public:
 
     QListWidget *lstAtalhos = nullptr;
     QPushButton *btnAbrirAtalho = nullptr, *btnRemoverAtalho = nullptr;
-    QLabel *lblEscritorio = nullptr;
+    // The body: the user's day at a glance (app/paginainicial.h).
+    TPaginaInicial *pnlInicio = nullptr;
 
     // The checks' periods (minutes of TempoAgenda and TempoCorreio); stopped
     // for a period of 0.
