@@ -7,13 +7,12 @@
 //     tarvex_bench_inicio [banco.db | postgresql://...] [--benchmark_...]
 //
 // The database is the argument, else TARVEX_BENCH_DB, else
-// /tmp/tarvex-bench.db (made by tarvex_gerador when missing). The user is the
-// office's user whose diary holds the most items of the next seven days up to
-// 30; the bench gives that diary what it lacks to reach 30 (rows marked
-// "Bench: início"), once.
+// /tmp/tarvex-bench.db (made by tarvex_gerador when missing). The clock is set
+// to the day chosen below; the rows the bench adds are marked "Bench: início".
 #include "app/paginainicial.h"
 #include "data/dados.h"
 #include "data/esquema.h"
+#include "data/relogio.h"
 #include "data/sessao.h"
 #include "medida.h"
 #include "store/values.h"
@@ -34,6 +33,7 @@ using tvx::bench::Operation;
 namespace {
 
 constexpr int kItens = 30;
+constexpr int kUsuario = 1;
 
 QVariant data(Database &db, const QDate &d)
 {
@@ -51,31 +51,27 @@ int itensDaSemana(Database &db, int usuario, const QDate &hoje)
     return q.next() ? q.value(0).toInt() : 0;
 }
 
-// The user whose week comes nearest 30 items from below (or the first one
-// above), topped up to 30.
-int preparaUsuario(Database &db, const QDate &hoje)
+// The synthetic office grows denser towards today (each user has hundreds
+// of items this week), so the page is measured on the latest day, going
+// back week by week, on which user 1 has at most 30 items in the next seven
+// days; his week is topped up to 30.
+QDate preparaDia(Database &db, const QDate &hoje)
 {
-    int escolhido = 1, melhor = -1;
-    for (int u = 1; u <= 8; ++u) {
-        const int n = itensDaSemana(db, u, hoje);
-        if (n <= kItens && n > melhor) {
-            escolhido = u;
-            melhor = n;
-        }
+    QDate dia = hoje;
+    int itens = itensDaSemana(db, kUsuario, dia);
+    while (itens > kItens && dia.year() > 1990) {
+        dia = dia.addDays(-7);
+        itens = itensDaSemana(db, kUsuario, dia);
     }
-    if (melhor < 0)
-        return 1;
     Transaction tx(db);
-    for (int i = melhor; i < kItens; ++i) {
-        const QDate dia = hoje.addDays(i % 8);
+    for (int i = itens; i < kItens; ++i)
         db.exec(QStringLiteral("INSERT INTO Agenda (SeqProcesso, Tipo, SeqUsuario, DataPautaPessoal, HoraPautaPessoal, "
                                "ObsPessoal, ControlarExecucao, JaExecutou) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                {double(i * 977 % 90000 + 1), i % 3, escolhido, data(db, dia),
+                {double(i * 977 % 90000 + 1), i % 3, kUsuario, data(db, dia.addDays(i % 8)),
                  toStorage(db.engine(), ColType::Time, QTime(9 + i % 9, 0)), QStringLiteral("Bench: início"), true,
                  false});
-    }
     tx.commit();
-    return escolhido;
+    return dia;
 }
 
 const QString kCampos = QStringLiteral(
@@ -130,8 +126,9 @@ int main(int argc, char *argv[])
             return 2;
         Database db(tarvexSchema());
         db.open(banco);
-        const QDate hoje = QDate::currentDate();
-        const int usuario = preparaUsuario(db, hoje);
+        const QDate hoje = preparaDia(db, QDate::currentDate());
+        const int usuario = kUsuario;
+        Relogio::fixar(QDateTime(hoje, QTime(10, 30)));
         TDados dados(db);
         Dados = &dados;
         Sessao->UsuarioAtual = usuario;
@@ -142,12 +139,13 @@ int main(int argc, char *argv[])
         pagina.Atualiza();
         out << "Agenda: " << conta(db, QStringLiteral("SELECT COUNT(*) FROM Agenda")) << ", usuário " << usuario
             << ": " << pagina.dados().hoje.size() + pagina.dados().proximos.size() << " itens em 7 dias, "
-            << pagina.dados().vencidos.size() << " tarefas vencidas, " << db.info().displayUrl() << Qt::endl;
+            << pagina.dados().vencidos.size() << " tarefas vencidas, dia " << hoje.toString(Qt::ISODate) << ", "
+            << db.info().displayUrl() << Qt::endl;
 
         const QList<Operation> ops{
             {"página inicial", [&pagina] { pagina.Atualiza(); }, [&db, usuario, hoje] { paginaDireta(db, usuario, hoje); }},
             {"página inicial: só as leituras",
-             [&db] { consume(LeInicio(db, QDateTime::currentDateTime(), false).vencidos.size()); },
+             [&db] { consume(LeInicio(db, Relogio::agoraCompleto(), false).vencidos.size()); },
              [&db, usuario, hoje] { paginaDireta(db, usuario, hoje); }},
         };
         tvx::bench::report(ops, tvx::bench::timeAll(ops));

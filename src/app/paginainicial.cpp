@@ -159,6 +159,20 @@ TPaginaInicial::TPaginaInicial(store::Database &db, QWidget *parent) : QWidget(p
     lstInicio->setToolTip(u"Enter ou duplo clique abre o item na agenda ou no processo."_s);
     lstInicio->header()->setStretchLastSection(true);
     connect(lstInicio, &QTreeWidget::itemActivated, this, [this] { AbreSelecionado(); });
+    // Widths from what the columns hold, set once: measuring every row at
+    // each refresh would cost more than reading them.
+    const QFontMetrics fm(lstInicio->font());
+    const int folga = fm.averageCharWidth() * 3;
+    const struct {
+        Coluna coluna;
+        QString amostra;
+    } larguras[] = {{ColData, u"Próximos 7 dias (00)"_s},
+                    {ColHora, u"00:00"_s},
+                    {ColTipo, u"Compromisso"_s},
+                    {ColProcesso, u"0000000-00.0000.0.00.0000"_s},
+                    {ColUsuario, QString(20, QLatin1Char('n'))}};
+    for (const auto &l : larguras)
+        lstInicio->setColumnWidth(l.coluna, fm.horizontalAdvance(l.amostra) + folga);
 
     lblCorreio = new QLabel(this);
     lblCorreio->setObjectName(u"lblCorreio"_s);
@@ -231,8 +245,6 @@ void TPaginaInicial::Atualiza()
         secao(u"Prazos vencidos"_s, m_dados.vencidos,
               u"Nenhuma tarefa pendente nos últimos %1 dias."_s.arg(kDiasVencidos));
     }
-    for (int c = 0; c < ColTexto; ++c)
-        lstInicio->resizeColumnToContents(c);
 
     // Back on the item selected before, else on the first item.
     QTreeWidgetItem *escolhido = nullptr, *primeiro = nullptr;
