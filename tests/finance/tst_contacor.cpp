@@ -27,7 +27,7 @@ namespace {
 
 enum : int { Ana = 1, Bruno = 2, SemProcesso = 3 };
 enum : int { ProcA = 10, ProcB = 11, ProcBruno = 20 };
-enum : int { Poupanca = 1, SemFiguras = 2 };
+enum : int { Poupanca = 1, SemFiguras = 2, Cdi = 3, Ufir = 4 };
 
 struct Lanc {
     int processo;
@@ -69,6 +69,12 @@ private:
         GravaMensal(*m_db, Poupanca, 2024, 3, 1);
         GravaMensal(*m_db, Poupanca, 2024, 4, 2);
         GravaMensal(*m_db, Poupanca, 2024, 5, 3);
+        GravaIndice(*m_db, Cdi, QStringLiteral("CDI"), true);
+        for (int dia = 13; dia <= 15; ++dia)
+            GravaDiaria(*m_db, Cdi, d(dia, 5, 2024), 1);
+        GravaIndice(*m_db, Ufir, QStringLiteral("UFIR"), false, false);
+        GravaMensal(*m_db, Ufir, 2024, 3, 100);
+        GravaMensal(*m_db, Ufir, 2024, 5, 110);
         GravaCliente(*m_db, Ana, QStringLiteral("Ana Souza"));
         GravaCliente(*m_db, Bruno, QStringLiteral("Bruno D'Ávila"), true);
         GravaCliente(*m_db, SemProcesso, QStringLiteral("Carla Lima"));
@@ -121,6 +127,16 @@ void TstContaCor::totais_data()
     QTest::newRow("débito corrigido fica negativo")
         << QList<Lanc>{{ProcA, Poupanca, d(15, 3, 2024), 1000, false}} << qint64(0) << qint64(100000)
         << qint64(-106111);
+    // Amounts of one index in one month share their correction.
+    QTest::newRow("mesmo mês, dias diferentes")
+        << QList<Lanc>{{ProcA, Poupanca, d(15, 3, 2024), 1000, true}, {ProcA, Poupanca, d(20, 3, 2024), 500, true}}
+        << qint64(150000) << qint64(0) << qint64(106111 + 53055);
+    // 1 % a day: 1000 × 1,01³ from the 13th, 1000 × 1,01² from the 14th.
+    QTest::newRow("índice diário")
+        << QList<Lanc>{{ProcA, Cdi, d(13, 5, 2024), 1000, true}, {ProcA, Cdi, d(14, 5, 2024), 1000, false}}
+        << qint64(100000) << qint64(100000) << qint64(103030 - 102010);
+    QTest::newRow("valor de referência")
+        << QList<Lanc>{{ProcA, Ufir, d(15, 3, 2024), 1000, true}} << qint64(100000) << qint64(0) << qint64(110000);
     QTest::newRow("índice sem figuras: o próprio valor")
         << QList<Lanc>{{ProcA, SemFiguras, d(15, 3, 2024), 250.5, true}} << qint64(25050) << qint64(0)
         << qint64(25050);
@@ -374,7 +390,7 @@ void TstContaCor::registro()
     m_dialogos.respondeTela([](QDialog &dlg) {
         auto &t = static_cast<TFmContaCor &>(dlg);
         t.FormActivate();
-        return t.SeqPessoa() == Bruno ? 1 : -1;
+        return t.SeqPessoa() == double(Bruno) ? 1 : -1;
     });
     AbreAtalho(5, Bruno);
     QCOMPARE(m_dialogos.textos().last(), QStringLiteral("tvx::TFmContaCor"));

@@ -151,7 +151,7 @@ void TstRelFinanceiro::extrato()
         QVERIFY(!rel->vazio());
         const report::PageModel m = rel->GeraPaginas();
         QCOMPARE(Nomeados(m, QStringLiteral("qrdNome")),
-                 QStringList{QStringLiteral("Cliente: ") + (pessoa == Bruno ? QStringLiteral("Bruno D'Ávila")
+                 QStringList{QStringLiteral("Cliente: ") + (pessoa == double(Bruno) ? QStringLiteral("Bruno D'Ávila")
                                                                             : QStringLiteral("Ana Souza"))});
         QCOMPARE(Nomeados(m, QStringLiteral("qrlValor")), valores);
         QTEST(Nomeados(m, QStringLiteral("qrlCorrigido")), "corrigidos");

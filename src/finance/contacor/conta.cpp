@@ -23,25 +23,23 @@ Periodo MontaPeriodo(TipoPeriodo tipo, const QDate &inicio, const QDate &fim, in
     return {};
 }
 
-double CorrecaoLancamento(store::Database &db, const QDate &data, double valor, const QVariant &seqIndice,
-                          const QDate &hoje)
-{
-    if (!seqIndice.isValid() || seqIndice.isNull())
-        return valor;
-    return CorrigeValor(db, data, hoje, valor, seqIndice.toDouble());
-}
-
 Centavos CorrecaoEmCache::corrige(const QDate &data, Centavos valor, const QVariant &seqIndice)
 {
     if (!seqIndice.isValid() || seqIndice.isNull())
         return valor;
-    const auto chave = std::make_tuple(seqIndice.toDouble(), data.toJulianDay(), valor);
-    auto it = m_corrigidos.find(chave);
-    if (it == m_corrigidos.end())
-        it = m_corrigidos
-                 .emplace(chave, EmCentavos(CorrigeValor(m_db, data, m_hoje, EmReais(valor), seqIndice.toDouble())))
-                 .first;
-    return it->second;
+    const double indice = seqIndice.toDouble();
+    auto diario = m_diario.constFind(indice);
+    if (diario == m_diario.cend()) {
+        store::Query q(m_db, u"SELECT Diario FROM Indice WHERE SeqIndice = :SeqIndice"_s);
+        q.setParam(u"SeqIndice"_s, indice);
+        q.open();
+        diario = m_diario.insert(indice, !q.eof() && q.asString(u"Diario"_s) == u"S"_s);
+    }
+    const qint64 quando = *diario ? data.toJulianDay() : qint64(data.year()) * 12 + data.month();
+    auto it = m_fatores.find({indice, quando});
+    if (it == m_fatores.end())
+        it = m_fatores.emplace(std::make_pair(indice, quando), CorrigeValor(m_db, data, m_hoje, 1.0, indice)).first;
+    return EmCentavos(EmReais(valor) * it->second);
 }
 
 namespace {
@@ -81,7 +79,7 @@ void soma(TotaisConta &t, bool credito, Centavos valor, Centavos corrigido)
 
 // The totals by client of the entries the query selects (SeqPessoa, Data,
 // Valor, Lancamento, SeqIndice).
-QHash<qint64, TotaisConta> somaPorCliente(store::Database &db, store::Query &q, const QDate &hoje)
+QHash<qint64, TotaisConta> somaPorCliente(store::Query &q, CorrecaoEmCache &correcao)
 {
     // Read whole before any correction runs its own queries: PostgreSQL
     // drops a half-read result when the connection runs another statement.
@@ -98,7 +96,6 @@ QHash<qint64, TotaisConta> somaPorCliente(store::Database &db, store::Query &q, 
                        q.asBoolean(u"Lancamento"_s), q.value(u"SeqIndice"_s)});
     q.close();
 
-    CorrecaoEmCache correcao(db, hoje);
     QHash<qint64, TotaisConta> totais;
     for (const Linha &l : linhas)
         soma(totais[l.pessoa], l.credito, l.valor, correcao.corrige(l.data, l.valor, l.indice));
@@ -110,18 +107,26 @@ QHash<qint64, TotaisConta> somaPorCliente(store::Database &db, store::Query &q, 
 TotaisConta CalculaSaldo(store::Database &db, double seqPessoa, const Periodo &periodo, double seqProcesso,
                          const QDate &hoje)
 {
+    CorrecaoEmCache correcao(db, hoje);
+    return CalculaSaldo(db, seqPessoa, periodo, seqProcesso, correcao);
+}
+
+TotaisConta CalculaSaldo(store::Database &db, double seqPessoa, const Periodo &periodo, double seqProcesso,
+                         CorrecaoEmCache &correcao)
+{
     store::Query q(db, u"SELECT SeqPessoa, Data, Valor, Lancamento, SeqIndice FROM Lancamen "
                        u"WHERE SeqPessoa = :SeqPessoa"_s
                            + condicoes(periodo, seqProcesso));
     q.setParam(u"SeqPessoa"_s, seqPessoa);
     liga(q, periodo, seqProcesso);
-    return somaPorCliente(db, q, hoje).value(qint64(seqPessoa));
+    return somaPorCliente(q, correcao).value(qint64(seqPessoa));
 }
 
 QHash<qint64, TotaisConta> SaldosDosClientes(store::Database &db, const QDate &hoje)
 {
     store::Query q(db, u"SELECT SeqPessoa, Data, Valor, Lancamento, SeqIndice FROM Lancamen"_s);
-    return somaPorCliente(db, q, hoje);
+    CorrecaoEmCache correcao(db, hoje);
+    return somaPorCliente(q, correcao);
 }
 
 QList<LancamentoConta> LeLancamentos(store::Database &db, double seqPessoa, const Periodo &periodo,

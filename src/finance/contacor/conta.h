@@ -11,7 +11,7 @@
 #include <QString>
 #include <QVariant>
 #include <map>
-#include <tuple>
+#include <utility>
 
 namespace tvx {
 
@@ -39,9 +39,11 @@ struct TotaisConta {
     Centavos saldo() const { return creditos - debitos; }
 };
 
-// Entries of one index on one day correct alike and an account often
-// repeats them (monthly fees): each (index, day, amount) is corrected once
-// per run, from its date to `hoje`, and rounded to the cent.
+// The correction of amounts to `hoje`, for a whole account at a time. The
+// correction is proportional to the amount and depends on the entry's day
+// only through its month for a monthly index, so each (index, month) or
+// (index, day) is corrected once per run and every amount of it is that
+// factor times the amount, rounded to the cent.
 class CorrecaoEmCache {
 public:
     CorrecaoEmCache(store::Database &db, const QDate &hoje) : m_db(db), m_hoje(hoje) {}
@@ -51,7 +53,8 @@ public:
 private:
     store::Database &m_db;
     QDate m_hoje;
-    std::map<std::tuple<double, qint64, Centavos>, Centavos> m_corrigidos;
+    QHash<double, bool> m_diario; // by SeqIndice
+    std::map<std::pair<double, qint64>, double> m_fatores;
 };
 
 // The totals of a client's entries in the period, of one process when
@@ -60,10 +63,9 @@ private:
 // corrected balance is the sum of the corrected amounts the grid shows.
 TotaisConta CalculaSaldo(store::Database &db, double seqPessoa, const Periodo &periodo, double seqProcesso,
                          const QDate &hoje);
-
-// The corrected amount of one entry, unsigned: the amount itself without an index.
-double CorrecaoLancamento(store::Database &db, const QDate &data, double valor, const QVariant &seqIndice,
-                          const QDate &hoje);
+// The same with the corrections of a screen that keeps them between filters.
+TotaisConta CalculaSaldo(store::Database &db, double seqPessoa, const Periodo &periodo, double seqProcesso,
+                         CorrecaoEmCache &correcao);
 
 // The balances of every client that has entries, over all their entries
 // (no period, no process), by SeqPessoa.

@@ -75,7 +75,7 @@ QLabel *Total(QWidget *pai, const QString &nome)
 TFmContaCor::TFmContaCor(store::Database &db, QWidget *parent)
     : TelaRegistro(db, u"Lancamen"_s, kMensagens, parent), tblLancamen(tabela()), m_db(db),
       m_grade(db, u"Lancamen"_s), m_pessoas(db, u"Pessoa"_s), m_seqPessoa(Sessao->PessoaAtual),
-      m_nomePessoa(Sessao->NomePessoaAtual), m_anoAtual(Relogio::hoje().year())
+      m_nomePessoa(Sessao->NomePessoaAtual), m_anoAtual(Relogio::hoje().year()), m_correcao(db, Relogio::hoje())
 {
     setObjectName(u"TFmContaCor"_s);
     setWindowTitle(msg::TituloPrograma + u" - Conta Corrente"_s);
@@ -89,13 +89,12 @@ TFmContaCor::TFmContaCor(store::Database &db, QWidget *parent)
     m_grade.addCalculatedField(u"Deb"_s, store::ColType::Currency);
     m_grade.addCalculatedField(u"Correcao"_s, store::ColType::Currency);
     const QDate hoje = Relogio::hoje();
-    m_grade.onCalcFields = [this, hoje](Table &t) {
+    m_grade.onCalcFields = [this](Table &t) {
         const bool credito = t.asBoolean(u"Lancamento"_s);
         const double valor = t.asFloat(u"Valor"_s);
         t.setValue(u"Lanc"_s, credito ? QVariant(valor) : QVariant());
         t.setValue(u"Deb"_s, credito ? QVariant() : QVariant(-valor));
-        const Centavos corrigido =
-            EmCentavos(CorrecaoLancamento(m_db, t.asDate(u"Data"_s), valor, t.value(u"SeqIndice"_s), hoje));
+        const Centavos corrigido = m_correcao.corrige(t.asDate(u"Data"_s), EmCentavos(valor), t.value(u"SeqIndice"_s));
         t.setValue(u"Correcao"_s, EmReais(credito ? corrigido : -corrigido));
     };
     m_pessoas.setIndexName(u"indNome"_s);
@@ -388,7 +387,7 @@ void TFmContaCor::MontaPeriodo()
 void TFmContaCor::CalculaSaldo()
 {
     try {
-        m_totais = tvx::CalculaSaldo(m_db, m_seqPessoa, m_periodo, ProcessoEscolhido(), Relogio::hoje());
+        m_totais = tvx::CalculaSaldo(m_db, m_seqPessoa, m_periodo, ProcessoEscolhido(), m_correcao);
     } catch (const StoreError &e) {
         m_totais = {};
         dialogos().erro(e.message());

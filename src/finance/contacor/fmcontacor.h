@@ -93,6 +93,9 @@ private:
     int m_anoAtual;
     Periodo m_periodo;
     TotaisConta m_totais;
+    // Corrections to today, kept while the screen is open (the grid and the
+    // totals of every filter share them).
+    CorrecaoEmCache m_correcao;
     bool m_montando = false;
 };
 
