@@ -1,11 +1,14 @@
 #include "finance/periodo.h"
 
+#include "finance/componentes.h"
+
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QToolButton>
 
 namespace tvx {
 
@@ -40,10 +43,8 @@ GrupoPeriodo MontaGrupoPeriodo(QWidget *pai, const QDate &hoje, const std::funct
     g.chkDeAte->setObjectName(u"chkDeAte"_s);
     g.chkMes = new QRadioButton(u"&Mês de"_s, g.grupo);
     g.chkMes->setObjectName(u"chkMes"_s);
-    g.tmrInicio = new QDateEdit(hoje, g.grupo);
-    g.tmrInicio->setObjectName(u"tmrInicio"_s);
-    g.tmrFim = new QDateEdit(hoje, g.grupo);
-    g.tmrFim->setObjectName(u"tmrFim"_s);
+    g.tmrInicio = CampoData(g.grupo, u"tmrInicio"_s);
+    g.tmrFim = CampoData(g.grupo, u"tmrFim"_s);
     g.cmbMeses = new QComboBox(g.grupo);
     g.cmbMeses->setObjectName(u"cmbMeses"_s);
     g.cmbMeses->addItems(kMeses);
@@ -61,12 +62,44 @@ GrupoPeriodo MontaGrupoPeriodo(QWidget *pai, const QDate &hoje, const std::funct
     l->setColumnStretch(4, 1);
 
     for (QDateEdit *e : {g.tmrInicio, g.tmrFim}) {
-        e->setCalendarPopup(true);
-        e->setDisplayFormat(u"dd/MM/yyyy"_s);
+        e->setDate(hoje);
         QObject::connect(e, &QDateEdit::dateChanged, g.grupo, [mudou] { mudou(); });
     }
     QObject::connect(g.cmbMeses, &QComboBox::currentIndexChanged, g.grupo, [mudou] { mudou(); });
     for (QRadioButton *r : {g.chkTodos, g.chkDeAte, g.chkMes})
+        QObject::connect(r, &QRadioButton::toggled, g.grupo, [mudou](bool ligado) {
+            if (ligado)
+                mudou();
+        });
+    return g;
+}
+
+GrupoProcessos MontaGrupoProcessos(QWidget *pai, const QString &todos, QWidget *escolha,
+                                   const std::function<void()> &mudou)
+{
+    GrupoProcessos g;
+    g.grupo = new QGroupBox(u"Processos"_s, pai);
+    g.chkTodosProcessos = new QRadioButton(todos, g.grupo);
+    g.chkTodosProcessos->setObjectName(u"chkTodosProcessos"_s);
+    g.chkProcesso = new QRadioButton(u"&Processo:"_s, g.grupo);
+    g.chkProcesso->setObjectName(u"chkProcesso"_s);
+    g.escolha = escolha;
+    escolha->setParent(g.grupo);
+    g.pnlProcessos = new QLabel(g.grupo);
+    g.pnlProcessos->setObjectName(u"pnlProcessos"_s);
+    g.pnlProcessos->setFrameShape(QFrame::StyledPanel);
+    g.SBDetalhe = BotaoDetalhe(g.grupo);
+    auto *l = new QGridLayout(g.grupo);
+    l->addWidget(g.chkTodosProcessos, 0, 0, 1, 3);
+    l->addWidget(g.chkProcesso, 1, 0);
+    l->addWidget(escolha, 1, 1);
+    l->addWidget(g.pnlProcessos, 1, 1);
+    l->addWidget(g.SBDetalhe, 1, 2);
+    l->setColumnStretch(1, 1);
+    l->setRowStretch(2, 1);
+    g.chkTodosProcessos->setChecked(true);
+    escolha->hide();
+    for (QRadioButton *r : {g.chkTodosProcessos, g.chkProcesso})
         QObject::connect(r, &QRadioButton::toggled, g.grupo, [mudou](bool ligado) {
             if (ligado)
                 mudou();

@@ -4,7 +4,7 @@
 #include "data/relogio.h"
 #include "data/sessao.h"
 #include "finance/atuval/atualiza.h"
-#include "finance/botao.h"
+#include "finance/componentes.h"
 #include "store/errors.h"
 #include "store/query.h"
 #include "ui/ajudantes/dica.h"

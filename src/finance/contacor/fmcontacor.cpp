@@ -4,7 +4,7 @@
 #include "data/dados.h"
 #include "data/mensagens.h"
 #include "data/relogio.h"
-#include "finance/botao.h"
+#include "finance/componentes.h"
 #include "finance/contacor/fmlanca.h"
 #include "finance/periodo.h"
 #include "store/errors.h"
@@ -46,13 +46,6 @@ const QString kDica =
     u"valores atualizados em relação a inflação, escolhendo um dos índices financeiros para o cálculo da correção. "
     u"As consultas poderão ser realizadas por processo e/ou período. "_s;
 
-const MensagensRegistro kMensagens{.artigo = u"A"_s,
-                                   .substantivo = u"conta corrente"_s,
-                                   .prefixoLog = u"Conta Corrente - "_s,
-                                   .duplicado = {},
-                                   .emUso = {},
-                                   .falhaGravar = {}};
-
 // A total in its label; a balance is red below zero.
 void MostraTotal(QLabel *rotulo, Centavos valor, bool saldo = true)
 {
@@ -62,18 +55,13 @@ void MostraTotal(QLabel *rotulo, Centavos valor, bool saldo = true)
 
 QLabel *Total(QWidget *pai, const QString &nome)
 {
-    auto *l = new QLabel(pai);
-    l->setObjectName(nome);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setFrameShape(QFrame::StyledPanel);
-    l->setMinimumWidth(l->fontMetrics().horizontalAdvance(u"R$ -9.999.999,99"_s) + 12);
-    return l;
+    return PainelValor(pai, nome, u"R$ -9.999.999,99"_s);
 }
 
 } // namespace
 
 TFmContaCor::TFmContaCor(store::Database &db, QWidget *parent)
-    : TelaRegistro(db, u"Lancamen"_s, kMensagens, parent), tblLancamen(tabela()), m_db(db),
+    : TelaRegistro(db, u"Lancamen"_s, MensagensConta, parent), tblLancamen(tabela()), m_db(db),
       m_grade(db, u"Lancamen"_s), m_pessoas(db, u"Pessoa"_s), m_seqPessoa(Sessao->PessoaAtual),
       m_nomePessoa(Sessao->NomePessoaAtual), m_anoAtual(Relogio::hoje().year()), m_correcao(db, Relogio::hoje())
 {
@@ -124,33 +112,16 @@ TFmContaCor::TFmContaCor(store::Database &db, QWidget *parent)
     cmbMeses = periodo.cmbMeses;
 
     // ---- process
-    auto *grpProcesso = new QGroupBox(u"Processos"_s, corpo);
-    chkTodosProcessos = new QRadioButton(u"T&odos os processos do cliente"_s, grpProcesso);
-    chkTodosProcessos->setObjectName(u"chkTodosProcessos"_s);
-    chkProcesso = new QRadioButton(u"&Processo:"_s, grpProcesso);
-    chkProcesso->setObjectName(u"chkProcesso"_s);
-    cmbProcessos = new QComboBox(grpProcesso);
+    cmbProcessos = new QComboBox(corpo);
     cmbProcessos->setObjectName(u"cmbProcessos"_s);
     cmbProcessos->setMinimumContentsLength(20);
-    pnlProcessos = new QLabel(grpProcesso);
-    pnlProcessos->setObjectName(u"pnlProcessos"_s);
-    pnlProcessos->setFrameShape(QFrame::StyledPanel);
-    SBDetalhe = BotaoBarra(grpProcesso, u"SBDetalhe"_s, u"Exibir detalhe do Processo"_s, u"DETALHE"_s);
-    auto *gpr = new QGridLayout(grpProcesso);
-    gpr->addWidget(chkTodosProcessos, 0, 0, 1, 3);
-    gpr->addWidget(chkProcesso, 1, 0);
-    gpr->addWidget(cmbProcessos, 1, 1);
-    gpr->addWidget(pnlProcessos, 1, 1);
-    gpr->addWidget(SBDetalhe, 1, 2);
-    gpr->setColumnStretch(1, 1);
-    gpr->setRowStretch(2, 1);
-    chkTodosProcessos->setChecked(true);
-    cmbProcessos->hide();
-    for (QRadioButton *r : {chkTodosProcessos, chkProcesso})
-        connect(r, &QRadioButton::toggled, this, [this](bool ligado) {
-            if (ligado)
-                ProcessoClick();
-        });
+    const GrupoProcessos processos =
+        MontaGrupoProcessos(corpo, u"T&odos os processos do cliente"_s, cmbProcessos, [this] { ProcessoClick(); });
+    auto *grpProcesso = processos.grupo;
+    chkTodosProcessos = processos.chkTodosProcessos;
+    chkProcesso = processos.chkProcesso;
+    pnlProcessos = processos.pnlProcessos;
+    SBDetalhe = processos.SBDetalhe;
     connect(cmbProcessos, &QComboBox::currentIndexChanged, this, &TFmContaCor::MontaPeriodo);
     connect(SBDetalhe, &QToolButton::clicked, this, &TFmContaCor::SBDetalheClick);
 
@@ -159,15 +130,7 @@ TFmContaCor::TFmContaCor(store::Database &db, QWidget *parent)
     filtros->addWidget(grpProcesso, 1);
 
     // ---- entries
-    DBGrid1 = new QTableView(corpo);
-    DBGrid1->setObjectName(u"DBGrid1"_s);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    DBGrid1->verticalHeader()->hide();
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 8);
+    DBGrid1 = GradeConsulta(corpo);
     m_modelo = new ModeloTabela(m_grade, this);
     m_modelo->defineColunas({{u"Data"_s, u"Data"_s, FormatoColuna::Data},
                              {u"NroProcesso"_s, u"Processo"_s, FormatoColuna::Texto},

@@ -1,9 +1,10 @@
 #include "finance/contacor/fmlanca.h"
 
+#include "agenda/diario/componentes.h"
 #include "data/mensagens.h"
 #include "data/relogio.h"
 #include "data/sessao.h"
-#include "finance/botao.h"
+#include "finance/componentes.h"
 #include "finance/referencia.h"
 #include "store/errors.h"
 #include "store/query.h"
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace tvx {
@@ -35,39 +37,31 @@ using store::StoreError;
 
 namespace {
 
-const MensagensRegistro kMensagens{.artigo = u"A"_s,
-                                   .substantivo = u"conta corrente"_s,
-                                   .prefixoLog = u"Conta Corrente - "_s,
-                                   .duplicado = {},
-                                   .emUso = {},
-                                   .falhaGravar = {}};
-
 enum { Credito = 0, Debito = 1 };
 
 } // namespace
 
+const MensagensRegistro MensagensConta{.artigo = u"A"_s,
+                                      .substantivo = u"conta corrente"_s,
+                                      .prefixoLog = u"Conta Corrente - "_s,
+                                      .duplicado = {},
+                                      .emUso = {},
+                                      .falhaGravar = {}};
+
 TFmLanca::TFmLanca(store::Database &db, QWidget *parent)
-    : TelaRegistro(db, u"Lancamen"_s, kMensagens, parent), tblLancamen(tabela()), m_db(db)
+    : TelaRegistro(db, u"Lancamen"_s, MensagensConta, parent), tblLancamen(tabela()), m_db(db)
 {
     setObjectName(u"TFmLanca"_s);
     setWindowTitle(u"Lançamento em Conta Corrente"_s);
     auto *corpo = new QWidget(this);
 
-    Label8 = new QLabel(corpo);
-    Label8->setObjectName(u"Label8"_s);
-    QFont negrito = Label8->font();
-    negrito.setBold(true);
-    Label8->setFont(negrito);
-
-    tmrData = new QDateEdit(corpo);
-    tmrData->setObjectName(u"tmrData"_s);
-    tmrData->setCalendarPopup(true);
-    tmrData->setDisplayFormat(u"dd/MM/yyyy"_s);
+    Label8 = RotuloNegrito(corpo, u"Label8"_s);
+    tmrData = CampoData(corpo, u"tmrData"_s);
 
     cmbProcesso = new QComboBox(corpo);
     cmbProcesso->setObjectName(u"cmbProcesso"_s);
     cmbProcesso->setMinimumContentsLength(20);
-    SBDetalhe = BotaoBarra(corpo, u"SBDetalhe"_s, u"Exibir detalhe do Processo"_s, u"DETALHE"_s);
+    SBDetalhe = BotaoDetalhe(corpo);
     auto *linhaProcesso = new QHBoxLayout;
     linhaProcesso->addWidget(cmbProcesso, 1);
     linhaProcesso->addWidget(SBDetalhe);
@@ -100,17 +94,9 @@ TFmLanca::TFmLanca(store::Database &db, QWidget *parent)
     linhaTipo->addWidget(rdbDebito);
     linhaTipo->addStretch();
 
-    BitBtn1 = new QPushButton(u"OK"_s, corpo);
-    BitBtn1->setObjectName(u"BitBtn1"_s);
-    DefineGlifo(BitBtn1, u"OK"_s);
-    BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(u"Cancelar"_s, corpo);
-    BitBtn2->setObjectName(u"BitBtn2"_s);
-    DefineGlifo(BitBtn2, u"CANCELAR"_s);
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(BitBtn1);
-    botoes->addWidget(BitBtn2);
+    BitBtn1 = BotaoOk(corpo, u"BitBtn1"_s);
+    BitBtn2 = BotaoCancela(corpo, u"BitBtn2"_s);
+    auto *botoes = LinhaBotoes({BitBtn1, BitBtn2});
 
     auto *form = new QFormLayout;
     form->addRow(u"Cliente:"_s, Label8);

@@ -14,6 +14,10 @@ class QRadioButton;
 
 namespace tvx {
 
+// The record's name in the probes' messages and the audit prefix, shared
+// with the current-account screen.
+extern const MensagensRegistro MensagensConta;
+
 class TFmLanca : public TelaRegistro {
     Q_OBJECT
 public:

@@ -1,10 +1,11 @@
 #include "finance/honorarios/fmhonor.h"
 
+#include "agenda/diario/componentes.h"
 #include "clients/cliente/listanomes.h"
 #include "data/relogio.h"
-#include "finance/botao.h"
-#include "finance/listaprocessos.h"
+#include "finance/componentes.h"
 #include "finance/honorarios/honorario.h"
+#include "finance/listaprocessos.h"
 #include "finance/referencia.h"
 #include "store/errors.h"
 #include "store/query.h"
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimeEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace tvx {
@@ -37,13 +39,6 @@ using namespace Qt::StringLiterals;
 using store::StoreError;
 
 namespace {
-
-const MensagensRegistro kMensagens{.artigo = u"O"_s,
-                                   .substantivo = u"honorário"_s,
-                                   .prefixoLog = u"Honorário - "_s,
-                                   .duplicado = {},
-                                   .emUso = {},
-                                   .falhaGravar = {}};
 
 const QTime kOitoHoras(8, 0);
 
@@ -69,25 +64,24 @@ bool LeNumero(const QString &texto, double &valor)
 
 } // namespace
 
+const MensagensRegistro MensagensHonorario{.artigo = u"O"_s,
+                                           .substantivo = u"honorário"_s,
+                                           .prefixoLog = u"Honorário - "_s,
+                                           .duplicado = {},
+                                           .emUso = {},
+                                           .falhaGravar = {}};
+
 TFmHonor::TFmHonor(store::Database &db, QWidget *parent)
-    : TelaRegistro(db, u"Honora"_s, kMensagens, parent), tblHonora(tabela()), m_db(db)
+    : TelaRegistro(db, u"Honora"_s, MensagensHonorario, parent), tblHonora(tabela()), m_db(db)
 {
     setObjectName(u"TFmHonor"_s);
     setWindowTitle(u"Honorário"_s);
     auto *corpo = new QWidget(this);
 
-    Label8 = new QLabel(corpo);
-    Label8->setObjectName(u"Label8"_s);
-    QFont negrito = Label8->font();
-    negrito.setBold(true);
-    Label8->setFont(negrito);
-    tmrData = new QDateEdit(corpo);
-    tmrData->setObjectName(u"tmrData"_s);
-    tmrData->setCalendarPopup(true);
-    tmrData->setDisplayFormat(u"dd/MM/yyyy"_s);
+    Label8 = RotuloNegrito(corpo, u"Label8"_s);    tmrData = CampoData(corpo, u"tmrData"_s);
 
     cmbProcesso = ListaProcessos(corpo, db, u"cmbProcesso"_s, [this](double seq) { EscolheProcesso(seq); });
-    SBDetalhe = BotaoBarra(corpo, u"SBDetalhe"_s, u"Exibir detalhe do Processo"_s, u"DETALHE"_s);
+    SBDetalhe = BotaoDetalhe(corpo);
     auto *linhaProcesso = new QHBoxLayout;
     linhaProcesso->addWidget(cmbProcesso, 1);
     linhaProcesso->addWidget(SBDetalhe);
@@ -168,17 +162,9 @@ TFmHonor::TFmHonor(store::Database &db, QWidget *parent)
     tipos->addWidget(grpHora, 2, 1);
     tipos->setColumnStretch(1, 1);
 
-    btnOk = new QPushButton(u"OK"_s, corpo);
-    btnOk->setObjectName(u"btnOk"_s);
-    DefineGlifo(btnOk, u"OK"_s);
-    btnOk->setDefault(true);
-    btnCancelar = new QPushButton(u"Cancelar"_s, corpo);
-    btnCancelar->setObjectName(u"btnCancelar"_s);
-    DefineGlifo(btnCancelar, u"CANCELAR"_s);
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(btnOk);
-    botoes->addWidget(btnCancelar);
+    btnOk = BotaoOk(corpo, u"btnOk"_s);
+    btnCancelar = BotaoCancela(corpo, u"btnCancelar"_s);
+    auto *botoes = LinhaBotoes({btnOk, btnCancelar});
 
     auto *form = new QFormLayout;
     form->addRow(u"Advogado:"_s, Label8);

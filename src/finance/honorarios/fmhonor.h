@@ -15,6 +15,10 @@ class QTimeEdit;
 
 namespace tvx {
 
+// The record's name in the probes' messages and the audit prefix, shared
+// with the fees screen.
+extern const MensagensRegistro MensagensHonorario;
+
 class ListaNomes;
 
 class TFmHonor : public TelaRegistro {

@@ -5,7 +5,7 @@
 #include "data/mensagens.h"
 #include "data/relogio.h"
 #include "data/sessao.h"
-#include "finance/botao.h"
+#include "finance/componentes.h"
 #include "finance/listaprocessos.h"
 #include "finance/honorarios/fmhonor.h"
 #include "finance/periodo.h"
@@ -52,13 +52,6 @@ const QString kDica =
     u"as horas trabalhadas pelo advogado. No último caso, o cálculo será executado apenas se o salário por hora do "
     u"advogado tiver sido informado corretamente (veja cadastro de Usuários)."_s;
 
-const MensagensRegistro kMensagens{.artigo = u"O"_s,
-                                   .substantivo = u"honorário"_s,
-                                   .prefixoLog = u"Honorário - "_s,
-                                   .duplicado = {},
-                                   .emUso = {},
-                                   .falhaGravar = {}};
-
 bool VeOutros()
 {
     return Sessao->pode(Sessao->OutrosHonorarios);
@@ -67,7 +60,7 @@ bool VeOutros()
 } // namespace
 
 TFmHonorario::TFmHonorario(store::Database &db, QWidget *parent)
-    : TelaRegistro(db, u"Honora"_s, kMensagens, parent), tblHonora(tabela()), m_db(db), m_grade(db, u"Honora"_s),
+    : TelaRegistro(db, u"Honora"_s, MensagensHonorario, parent), tblHonora(tabela()), m_db(db), m_grade(db, u"Honora"_s),
       m_anoAtual(Relogio::hoje().year())
 {
     setObjectName(u"TFmHonorario"_s);
@@ -117,31 +110,14 @@ TFmHonorario::TFmHonorario(store::Database &db, QWidget *parent)
     tmrFim = periodo.tmrFim;
     cmbMeses = periodo.cmbMeses;
 
-    auto *grpProcesso = new QGroupBox(u"Processos"_s, corpo);
-    chkTodosProcessos = new QRadioButton(u"T&odos os processos"_s, grpProcesso);
-    chkTodosProcessos->setObjectName(u"chkTodosProcessos"_s);
-    chkProcesso = new QRadioButton(u"&Processo:"_s, grpProcesso);
-    chkProcesso->setObjectName(u"chkProcesso"_s);
-    cmbProcessos = ListaProcessos(grpProcesso, db, u"cmbProcessos"_s, [this](double seq) { EscolheProcesso(seq); });
-    pnlProcessos = new QLabel(grpProcesso);
-    pnlProcessos->setObjectName(u"pnlProcessos"_s);
-    pnlProcessos->setFrameShape(QFrame::StyledPanel);
-    SBDetalhe = BotaoBarra(grpProcesso, u"SBDetalhe"_s, u"Exibir detalhe do Processo"_s, u"DETALHE"_s);
-    auto *gpr = new QGridLayout(grpProcesso);
-    gpr->addWidget(chkTodosProcessos, 0, 0, 1, 3);
-    gpr->addWidget(chkProcesso, 1, 0);
-    gpr->addWidget(cmbProcessos, 1, 1);
-    gpr->addWidget(pnlProcessos, 1, 1);
-    gpr->addWidget(SBDetalhe, 1, 2);
-    gpr->setColumnStretch(1, 1);
-    gpr->setRowStretch(2, 1);
-    chkTodosProcessos->setChecked(true);
-    cmbProcessos->hide();
-    for (QRadioButton *r : {chkTodosProcessos, chkProcesso})
-        connect(r, &QRadioButton::toggled, this, [this](bool ligado) {
-            if (ligado)
-                ProcessoClick();
-        });
+    cmbProcessos = ListaProcessos(corpo, db, u"cmbProcessos"_s, [this](double seq) { EscolheProcesso(seq); });
+    const GrupoProcessos processos =
+        MontaGrupoProcessos(corpo, u"T&odos os processos"_s, cmbProcessos, [this] { ProcessoClick(); });
+    auto *grpProcesso = processos.grupo;
+    chkTodosProcessos = processos.chkTodosProcessos;
+    chkProcesso = processos.chkProcesso;
+    pnlProcessos = processos.pnlProcessos;
+    SBDetalhe = processos.SBDetalhe;
     connect(SBDetalhe, &QToolButton::clicked, this, &TFmHonorario::SBDetalheClick);
     auto *filtros = new QHBoxLayout;
     filtros->addWidget(periodo.grupo, 1);
@@ -151,15 +127,7 @@ TFmHonorario::TFmHonorario(store::Database &db, QWidget *parent)
     PageControl1 = new QStackedWidget(corpo);
     PageControl1->setObjectName(u"PageControl1"_s);
     auto *lista = new QWidget(PageControl1);
-    DBGrid1 = new QTableView(lista);
-    DBGrid1->setObjectName(u"DBGrid1"_s);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    DBGrid1->verticalHeader()->hide();
-    DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 8);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    DBGrid1 = GradeConsulta(lista);
     m_modelo = new ModeloTabela(m_grade, this);
     m_modelo->defineColunas({{u"Data"_s, u"Data"_s, FormatoColuna::Data},
                              {u"NroProcesso"_s, u"Processo"_s, FormatoColuna::Texto},
@@ -173,11 +141,7 @@ TFmHonorario::TFmHonorario(store::Database &db, QWidget *parent)
         if (SBAlterar->isEnabled())
             SBAlterarClick();
     });
-    lblTotalHonor = new QLabel(lista);
-    lblTotalHonor->setObjectName(u"lblTotalHonor"_s);
-    lblTotalHonor->setFrameShape(QFrame::StyledPanel);
-    lblTotalHonor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lblTotalHonor->setMinimumWidth(lblTotalHonor->fontMetrics().horizontalAdvance(u"R$ 99.999.999,99"_s) + 12);
+    lblTotalHonor = PainelValor(lista, u"lblTotalHonor"_s, u"R$ 99.999.999,99"_s);
     auto *linhaTotal = new QHBoxLayout;
     linhaTotal->addStretch();
     linhaTotal->addWidget(new QLabel(u"Total:"_s, lista));

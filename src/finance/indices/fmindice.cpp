@@ -4,7 +4,7 @@
 #include "data/relogio.h"
 #include "data/sessao.h"
 #include "finance/atuval/fmatuval.h"
-#include "finance/botao.h"
+#include "finance/componentes.h"
 #include "finance/indices/fminsind.h"
 #include "finance/indices/indices.h"
 #include "store/errors.h"

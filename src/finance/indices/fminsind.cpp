@@ -1,5 +1,6 @@
 #include "finance/indices/fminsind.h"
 
+#include "agenda/diario/componentes.h"
 #include "finance/indices/indices.h"
 #include "store/table.h"
 #include "ui/ajudantes/ajudantes.h"
@@ -67,17 +68,9 @@ TFmInsInd::TFmInsInd(store::Database &db, bool diario, QWidget *parent)
     tipos->addWidget(rdbPerc);
     tipos->addWidget(rdbReferencia);
 
-    btnOk = new QPushButton(u"OK"_s, corpo);
-    btnOk->setObjectName(u"btnOk"_s);
-    DefineGlifo(btnOk, u"OK"_s);
-    btnOk->setDefault(true);
-    btnCancelar = new QPushButton(u"Cancelar"_s, corpo);
-    btnCancelar->setObjectName(u"btnCancelar"_s);
-    DefineGlifo(btnCancelar, u"CANCELAR"_s);
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(btnOk);
-    botoes->addWidget(btnCancelar);
+    btnOk = BotaoOk(corpo, u"btnOk"_s);
+    btnCancelar = BotaoCancela(corpo, u"btnCancelar"_s);
+    auto *botoes = LinhaBotoes({btnOk, btnCancelar});
 
     auto *form = new QFormLayout;
     form->addRow(u"&Descrição:"_s, edtDescricao);
