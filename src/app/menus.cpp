@@ -59,6 +59,10 @@ void MontaMenus(store::Database &db, TFmPrincipal &principal)
     principal.adicionaTela(
         principal.mnuSistema, QStringLiteral("Cópia de segurança..."), [] { return Sessao->logado(); },
         [&db, &principal] { FazCopiaDeSeguranca(db, &principal); });
+    principal.adicionaTela(
+        principal.mnuSistema, QStringLiteral("Restaurar cópia de segurança..."),
+        [] { return Sessao->logado() && Sessao->Supervisor; },
+        [&db, &principal] { RestauraCopiaDeSeguranca(db, &principal); });
     PoeNoMenu(principal, principal.mnuRelatorios, ItensRelatorios());
 }
 

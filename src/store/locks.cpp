@@ -108,6 +108,19 @@ bool LockManager::holderIsGone(const QString &session)
     return false;
 }
 
+QStringList LockManager::otherStations()
+{
+    QSqlQuery q = m_db.exec(QStringLiteral("SELECT sessao, maquina FROM tvx_estacao WHERE sessao <> ?"), {m_db.sessionId()});
+    QList<std::pair<QString, QString>> rows;
+    while (q.next())
+        rows.append({q.value(0).toString(), q.value(1).toString()});
+    QStringList machines;
+    for (const auto &[session, machine] : rows)
+        if (!holderIsGone(session))
+            machines.append(machine);
+    return machines;
+}
+
 void LockManager::acquire(const QString &table, const QString &key)
 {
     const QString hk = heldKey(table, key);

@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 namespace tvx::store {
 
@@ -31,6 +32,9 @@ public:
     bool holds(const QString &table, const QString &key) const;
     // True when any workstation, this one included, holds the row.
     bool isLockedByOther(const QString &table, const QString &key);
+    // The machine names of the other workstations connected now (their
+    // heartbeat fresh and, on this machine, their process alive).
+    QStringList otherStations();
 
     // Refreshes this workstation's heartbeat (cheap; called on every lock
     // and by the program's timer).

@@ -23,6 +23,7 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
+#include <QSqlQuery>
 
 using namespace tvx;
 using namespace tvx::store;
@@ -80,6 +81,9 @@ private slots:
     void avisoDeCopia();
     void avisoDeCopiaNoLogin();
     void copiaEnquantoOutraEstacaoGrava();
+    void restauraRecusaArquivo_data();
+    void restauraRecusaArquivo();
+    void restauraCopia();
 
 private:
     DialogosRoteiro m_dialogos;
@@ -432,6 +436,138 @@ void TstPrincipal::copiaEnquantoOutraEstacaoGrava()
     m_dialogos.respondeValor(m_db->info().path);
     QVERIFY(!FazCopiaDeSeguranca(*m_db, m_principal.get()));
     QCOMPARE(m_dialogos.textos().last(), QStringLiteral("Escolha outro arquivo: este é o próprio banco de dados em uso."));
+}
+
+namespace {
+
+// Every holiday row, in key order: what a restore must bring back exactly.
+QStringList Feriados(Database &db)
+{
+    QStringList linhas;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT Dia, Mes, Ano, Descricao FROM Feriado ORDER BY Ano, Mes, Dia"));
+    while (q.next())
+        linhas.append(QStringLiteral("%1/%2/%3 %4").arg(q.value(0).toString(), q.value(1).toString(),
+                                                         q.value(2).toString(), q.value(3).toString()));
+    return linhas;
+}
+
+} // namespace
+
+// A file that is not a Tarvex database this program can open is refused
+// before anything is asked or touched.
+void TstPrincipal::restauraRecusaArquivo_data()
+{
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<QString>("motivo");
+    QTest::newRow("texto") << QStringLiteral("texto") << QStringLiteral("não é um banco de dados do Tarvex");
+    QTest::newRow("outro banco") << QStringLiteral("outro") << QStringLiteral("não é um banco de dados do Tarvex");
+    QTest::newRow("versão mais nova") << QStringLiteral("nova") << QStringLiteral("versão mais nova");
+    QTest::newRow("inexistente") << QStringLiteral("nenhum") << QStringLiteral("não pôde ser aberto");
+    QTest::newRow("o próprio banco") << QStringLiteral("proprio") << QStringLiteral("próprio banco de dados em uso");
+}
+
+void TstPrincipal::restauraRecusaArquivo()
+{
+    QFETCH(QString, tipo);
+    QFETCH(QString, motivo);
+    if (m_db->engine() != Engine::SQLite)
+        QSKIP("restoring is SQLite's");
+    EntraComo(*m_db, m_ana);
+    QTemporaryDir pasta;
+    QString arquivo = pasta.filePath(QStringLiteral("copia.db"));
+    if (tipo == QStringLiteral("texto")) {
+        QFile f(arquivo);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("não é um banco");
+    } else if (tipo == QStringLiteral("outro")) {
+        QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("outro"));
+        {
+            QSqlDatabase c = QSqlDatabase::database(QStringLiteral("outro"), false);
+            c.setDatabaseName(arquivo);
+            QVERIFY(c.open());
+            QSqlQuery(c).exec(QStringLiteral("CREATE TABLE Config (x INTEGER)"));
+            c.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("outro"));
+    } else if (tipo == QStringLiteral("nova")) {
+        QCOMPARE(CopiaBancoSQLite(m_db->info().path, arquivo), QString());
+        Database copia(tarvexSchema());
+        copia.open(QStringLiteral("sqlite:") + arquivo);
+        Executa(copia, QStringLiteral("UPDATE tvx_schema SET versao = versao + 1"));
+        copia.close();
+    } else if (tipo == QStringLiteral("proprio")) {
+        arquivo = m_db->info().path;
+    }
+    const QStringList antes = Feriados(*m_db);
+    Executa(*m_db, QStringLiteral("INSERT INTO Feriado (Dia, Mes, Ano, Descricao) VALUES (2, 2, 2040, 'Atual')"));
+    m_dialogos.limpa();
+    m_dialogos.respondeValor(arquivo);
+    QVERIFY(!RestauraCopiaDeSeguranca(*m_db, m_principal.get()));
+    for (const auto &m : m_dialogos.mostrados())
+        QVERIFY(m.tipo != QStringLiteral("confirma"));
+    QCOMPARE(m_dialogos.mostrados().last().tipo, QStringLiteral("erro"));
+    QVERIFY2(m_dialogos.textos().last().contains(motivo), qPrintable(m_dialogos.textos().last()));
+    QCOMPARE(Feriados(*m_db).size(), antes.size() + 1);
+}
+
+// A copy made, the data changed, the copy restored: the rows are those of
+// the copy exactly; refused while another workstation is connected, and
+// when the user does not confirm.
+void TstPrincipal::restauraCopia()
+{
+    EntraComo(*m_db, m_ana);
+    if (m_db->engine() != Engine::SQLite) {
+        m_dialogos.limpa();
+        QVERIFY(!RestauraCopiaDeSeguranca(*m_db, m_principal.get()));
+        QCOMPARE(m_dialogos.mostrados().size(), 1);
+        QVERIFY(m_dialogos.textos().first().contains(QStringLiteral("PostgreSQL")));
+        return;
+    }
+    for (int i = 1; i <= 3; ++i)
+        Executa(*m_db, QStringLiteral("INSERT INTO Feriado (Dia, Mes, Ano, Descricao) VALUES (1, 1, :p0, :p1)"),
+                {2030 + i, QStringLiteral("Feriado %1").arg(i)});
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("copia.db"));
+    QCOMPARE(CopiaBancoSQLite(m_db->info().path, arquivo), QString());
+    const QStringList copiados = Feriados(*m_db);
+    const int usuarios = Conta(*m_db, QStringLiteral("SELECT COUNT(*) FROM Usuario"), {});
+
+    Executa(*m_db, QStringLiteral("DELETE FROM Feriado WHERE Ano = 2031"));
+    Executa(*m_db, QStringLiteral("UPDATE Feriado SET Descricao = 'Mudado' WHERE Ano = 2032"));
+    Executa(*m_db, QStringLiteral("INSERT INTO Feriado (Dia, Mes, Ano, Descricao) VALUES (9, 9, 2039, 'Depois')"));
+    GravaUsuario(*m_db, QStringLiteral("Carla"));
+    const QStringList mudados = Feriados(*m_db);
+    QVERIFY(mudados != copiados);
+
+    {
+        auto outra = m_escritorio->outraEstacao();
+        m_dialogos.limpa();
+        m_dialogos.respondeValor(arquivo);
+        QVERIFY(!RestauraCopiaDeSeguranca(*m_db, m_principal.get()));
+        QVERIFY2(m_dialogos.textos().last().contains(QStringLiteral("Há outras estações conectadas")),
+                 qPrintable(m_dialogos.textos().last()));
+        QCOMPARE(Feriados(*m_db), mudados);
+    }
+
+    m_dialogos.limpa();
+    m_dialogos.respondeValor(arquivo);
+    m_dialogos.responde(Resposta::Nao);
+    QVERIFY(!RestauraCopiaDeSeguranca(*m_db, m_principal.get()));
+    QCOMPARE(m_dialogos.mostrados().last().tipo, QStringLiteral("confirma"));
+    QCOMPARE(Feriados(*m_db), mudados);
+
+    m_dialogos.limpa();
+    m_dialogos.respondeValor(arquivo);
+    QVERIFY(RestauraCopiaDeSeguranca(*m_db, m_principal.get()));
+    QVERIFY(m_dialogos.textos().last().startsWith(QStringLiteral("A cópia de segurança foi restaurada.")));
+    QCOMPARE(Feriados(*m_db), copiados);
+    QCOMPARE(Conta(*m_db, QStringLiteral("SELECT COUNT(*) FROM Usuario"), {}), usuarios);
+    QCOMPARE(Conta(*m_db, QStringLiteral("SELECT COUNT(*) FROM LogTrans WHERE Transacao LIKE :p0"),
+                   {QStringLiteral("%Restauração da cópia de segurança%")}),
+             1);
+    // The file as another workstation opening it now sees it.
+    auto depois = m_escritorio->outraEstacao();
+    QCOMPARE(Feriados(*depois), copiados);
 }
 
 int main(int argc, char **argv)
