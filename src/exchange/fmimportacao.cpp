@@ -34,6 +34,7 @@ QTableWidget *grade(QWidget *dono)
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->verticalHeader()->hide();
+    g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 6);
     g->horizontalHeader()->setStretchLastSection(true);
     g->setWordWrap(false);
     return g;
@@ -59,18 +60,14 @@ TFmImportacao::TFmImportacao(store::Database &db, TipoImportacao tipo, QWidget *
     cmbSeparador = new QComboBox(arquivo);
     cmbSeparador->addItem(u"; (ponto e vírgula)"_s, u";"_s);
     cmbSeparador->addItem(u", (vírgula)"_s, u","_s);
-    auto *linhaArquivo = new QGridLayout(arquivo);
-    linhaArquivo->addWidget(edtArquivo, 0, 0, 1, 4);
-    linhaArquivo->addWidget(btnArquivo, 0, 4);
     auto *lblCod = new QLabel(u"&Codificação:"_s, arquivo);
     lblCod->setBuddy(cmbCodificacao);
     auto *lblSep = new QLabel(u"Se&parador:"_s, arquivo);
     lblSep->setBuddy(cmbSeparador);
-    linhaArquivo->addWidget(lblCod, 1, 0);
-    linhaArquivo->addWidget(cmbCodificacao, 1, 1);
-    linhaArquivo->addWidget(lblSep, 1, 2);
-    linhaArquivo->addWidget(cmbSeparador, 1, 3);
-    linhaArquivo->setColumnStretch(3, 1);
+    auto *linhaArquivo = new QHBoxLayout(arquivo);
+    for (QWidget *w : std::initializer_list<QWidget *>{edtArquivo, btnArquivo, lblCod, cmbCodificacao, lblSep,
+                                                       cmbSeparador})
+        linhaArquivo->addWidget(w, w == edtArquivo ? 1 : 0);
 
     // The preview.
     auto *previa = new QGroupBox(u"Primeiras linhas do arquivo"_s, this);
@@ -81,13 +78,14 @@ TFmImportacao::TFmImportacao(store::Database &db, TipoImportacao tipo, QWidget *
     auto *mapa = new QGroupBox(u"Coluna do arquivo para cada campo"_s, this);
     auto *gradeMapa = new QGridLayout(mapa);
     const QList<CampoImportacao> &campos = m_importacao->campos();
-    const int porColuna = int(campos.size() + 1) / 2;
+    const int colunas = campos.size() > 9 ? 3 : 2;
+    const int porColuna = int(campos.size() + colunas - 1) / colunas;
     for (int i = 0; i < campos.size(); ++i) {
         const CampoImportacao &c = campos.at(i);
         auto *rotulo = new QLabel(c.titulo + (c.obrigatorio ? u" *:"_s : u":"_s), mapa);
         auto *combo = new QComboBox(mapa);
         combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        combo->setMinimumContentsLength(16);
+        combo->setMinimumContentsLength(12);
         rotulo->setBuddy(combo);
         cmbCampos << combo;
         const int linha = i % porColuna, col = (i / porColuna) * 2;
@@ -95,8 +93,8 @@ TFmImportacao::TFmImportacao(store::Database &db, TipoImportacao tipo, QWidget *
         gradeMapa->addWidget(combo, linha, col + 1);
         connect(combo, &QComboBox::currentIndexChanged, this, [this, i] { campoMudou(i); });
     }
-    gradeMapa->setColumnStretch(1, 1);
-    gradeMapa->setColumnStretch(3, 1);
+    for (int c = 0; c < colunas; ++c)
+        gradeMapa->setColumnStretch(c * 2 + 1, 1);
 
     // The refused lines.
     auto *recusadas = new QGroupBox(u"Linhas recusadas"_s, this);
@@ -147,6 +145,7 @@ TFmImportacao::TFmImportacao(store::Database &db, TipoImportacao tipo, QWidget *
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::reject);
 
     mostraArquivo();
+    btnArquivo->setFocus();
     tamanhoInicial(0.75, 0.85);
 }
 
