@@ -174,18 +174,16 @@ bool Grava(const QString &caminho, const QList<QStringList> &linhas, QString *er
     return true;
 }
 
-QList<QStringList> LinhasDoModelo(QAbstractItemModel &modelo, const QList<int> &ocultas)
+QList<QStringList> LinhasDoModelo(QAbstractItemModel &modelo, QList<int> colunas)
 {
     while (modelo.canFetchMore({}))
         modelo.fetchMore({});
-    QList<int> colunas;
+    if (colunas.isEmpty())
+        for (int c = 0; c < modelo.columnCount(); ++c)
+            colunas << c;
     QStringList titulos;
-    for (int c = 0; c < modelo.columnCount(); ++c) {
-        if (ocultas.contains(c))
-            continue;
-        colunas << c;
+    for (const int c : std::as_const(colunas))
         titulos << modelo.headerData(c, Qt::Horizontal).toString();
-    }
     QList<QStringList> linhas{titulos};
     linhas.reserve(modelo.rowCount() + 1);
     for (int r = 0; r < modelo.rowCount(); ++r) {

@@ -47,7 +47,8 @@ bool Grava(const QString &caminho, const QList<QStringList> &linhas, QString *er
 
 // What a list shows: the titles of its columns, then every row (a lazy model
 // is read to its end) with the texts of its cells, in the model's order;
-// check boxes as "Sim"/"Não". Columns whose index is in `ocultas` are left out.
-QList<QStringList> LinhasDoModelo(QAbstractItemModel &modelo, const QList<int> &ocultas = {});
+// check boxes as "Sim"/"Não". Only the columns given, in that order (all
+// of them when none is given).
+QList<QStringList> LinhasDoModelo(QAbstractItemModel &modelo, QList<int> colunas = {});
 
 } // namespace tvx::csv

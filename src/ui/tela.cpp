@@ -1,5 +1,7 @@
 #include "ui/tela.h"
 
+#include "ui/exportacao.h"
+
 #include "data/sessao.h"
 
 #include <QApplication>
@@ -130,6 +132,13 @@ void PainelDica::aplicaSessaoEmTodos()
 Tela::Tela(QWidget *parent) : QDialog(parent)
 {
     setModal(true);
+}
+
+bool Tela::event(QEvent *e)
+{
+    if (e->type() == QEvent::Show)
+        OfereceExportacaoEmTodas(this);
+    return QDialog::event(e);
 }
 
 } // namespace tvx

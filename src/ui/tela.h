@@ -64,6 +64,9 @@ public:
     void reposiciona(const QRect &area) { TamanhoInicial(this, m_fracao.width(), m_fracao.height(), area); }
 
 protected:
+    // When shown, every grid of the screen offers "Exportar para CSV…".
+    bool event(QEvent *e) override;
+
     // For the constructor of a screen: its first size (see TamanhoInicial).
     void tamanhoInicial(double fracaoLargura, double fracaoAltura)
     {

@@ -6,10 +6,20 @@
 #include "exchange/csv.h"
 #include "exchange/fmimportacao.h"
 #include "exchange/importacao.h"
+#include "reports/engine/tabela.h"
+#include "reports/frame/destino.h"
+#include "reports/frame/grupoopcoes.h"
+#include "reports/frame/relatorio.h"
 #include "store/query.h"
+#include "ui/exportacao.h"
 #include "ui/gradetabela.h"
+#include "ui/tela.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QHeaderView>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QComboBox>
 #include <QLabel>
 #include <QSettings>
@@ -86,6 +96,8 @@ private slots:
     void mapeamentoLembrado();
     void exportaEImportaDeVolta();
     void dialogo();
+    void exportaGrade();
+    void exportaRelatorio();
 
 private:
     std::unique_ptr<EscritorioDeTeste> m_escritorio;
@@ -504,6 +516,81 @@ void TstImportacao::dialogo()
     QVERIFY(itens.at(0).direito());
     Sessao->Supervisor = false;
     QVERIFY(!itens.at(1).direito());
+}
+
+// A grid exports what it shows: its columns as the user arranged them,
+// hidden ones left out, every row of its list; every screen offers it.
+void TstImportacao::exportaGrade()
+{
+    importa(TipoImportacao::Clientes, kClientes.toUtf8());
+    Tela tela;
+    auto *grade = new QTableView(&tela);
+    store::Query consulta(db(), u"SELECT SeqPessoa, Nome, Cidade, UF, CorrespResid FROM Pessoa "
+                                "WHERE UF = :UF ORDER BY Nome DESC"_s);
+    consulta.setParam(u"UF"_s, u"SP"_s);
+    auto *modelo = new ModeloTabela(consulta, {u"SeqPessoa"_s}, &tela);
+    modelo->defineLote(1);
+    modelo->adicionaColuna(u"SeqPessoa"_s, u"Código"_s);
+    modelo->adicionaColuna(u"Nome"_s, u"Nome"_s);
+    modelo->adicionaColuna(u"Cidade"_s, u"Cidade"_s);
+    modelo->adicionaColuna(u"CorrespResid"_s, u"Correspondência"_s, FormatoColuna::Logico);
+    grade->setModel(modelo);
+    modelo->recarrega();
+    grade->setColumnHidden(0, true);
+    grade->horizontalHeader()->moveSection(2, 1); // Cidade before Nome
+
+    QVERIFY(grade->actions().isEmpty());
+    tela.show();
+    QCOMPARE(grade->actions().size(), 1);
+    QCOMPARE(grade->actions().first()->text(), u"Exportar para CSV…"_s);
+    QCOMPARE(grade->contextMenuPolicy(), Qt::ActionsContextMenu);
+
+    const QString caminho = m_dir.filePath(u"grade.csv"_s);
+    m_dialogos.respondeValor(caminho);
+    grade->actions().first()->trigger();
+    QFile f(caminho);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    QCOMPARE(QString::fromUtf8(bytes.mid(3)),
+             u"Cidade;Nome;Correspondência\r\nSantos;Bruno Lima;Sim\r\nCampinas;Ana Souza;Sim\r\n"_s);
+    tela.hide();
+}
+
+// A report's CSV: the detail lines under the column headings, page after page.
+void TstImportacao::exportaRelatorio()
+{
+    {
+        TFrmRlDestino destino;
+        m_dialogos.respondeTela([](QDialog &d) {
+            static_cast<TFrmRlDestino &>(d).rgpDestino->setItemIndex(DestinoCsv);
+            return int(QDialog::Accepted);
+        });
+        QCOMPARE(EscolheDestino(destino), int(DestinoCsv));
+    }
+    QList<QVariantMap> linhas;
+    for (int i = 1; i <= 120; ++i)
+        linhas << QVariantMap{{u"Nome"_s, QStringLiteral("Cliente %1").arg(i)},
+                              {u"Cidade"_s, i % 2 ? u"São Paulo"_s : u"Recife; PE"_s}};
+    TFRlBase rel(db(), u"Relação de Clientes"_s);
+    rel.qrbPHeaderD->addText(u"Nome"_s, {0, 0, 80, 6});
+    rel.qrbPHeaderD->addText(u"Cidade"_s, {95, 0, 40, 6}); // centred over its column
+    report::Band &detalhe = rel.QuickReport1.addBand(report::BandKind::Detail, 5);
+    detalhe.addField(u"Nome"_s, {0, 0, 80, 5});
+    detalhe.addField(u"Cidade"_s, {100, 0, 60, 5});
+    rel.QuickReport1.setDataSource(std::make_unique<report::ListSource>(linhas));
+    const QString caminho = m_dir.filePath(u"relatorio"_s);
+    m_dialogos.respondeValor(caminho);
+    QVERIFY(rel.Executa(DestinoCsv));
+    QFile f(caminho + u".csv"_s);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QList<QStringList> lidas;
+    for (const csv::Registro &r : csv::Le(csv::Decodifica(f.readAll(), csv::Codificacao::Utf8), QLatin1Char(';')))
+        lidas << r.campos;
+    QCOMPARE(lidas.size(), 121);
+    QCOMPARE(lidas.at(0), (QStringList{u"Nome"_s, u"Cidade"_s}));
+    QCOMPARE(lidas.at(1), (QStringList{u"Cliente 1"_s, u"São Paulo"_s}));
+    QCOMPARE(lidas.at(120), (QStringList{u"Cliente 120"_s, u"Recife; PE"_s}));
 }
 
 int main(int argc, char **argv)

@@ -15,7 +15,7 @@ TFrmRlDestino::TFrmRlDestino(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Destino do relatório"));
     rgpDestino = new GrupoOpcoes(QStringLiteral("Destino"),
                                  {QStringLiteral("Visualizar na tela"), QStringLiteral("Imprimir"),
-                                  QStringLiteral("Salvar como PDF")},
+                                  QStringLiteral("Salvar como PDF"), QStringLiteral("Exportar para CSV…")},
                                  this);
     rgpDestino->setItemIndex(DestinoTela);
     btnOk = new QPushButton(QStringLiteral("OK"), this);

@@ -10,8 +10,10 @@ namespace tvx {
 
 class GrupoOpcoes;
 
-// The destinations, as indexes of every rgpDestino.
-enum Destino { DestinoTela = 0, DestinoImpressora = 1, DestinoPdf = 2 };
+// The destinations, as indexes of every rgpDestino. DestinoCsv writes the
+// list's rows and columns as a CSV file (the destination dialog offers it;
+// launchers with a choice of their own may).
+enum Destino { DestinoTela = 0, DestinoImpressora = 1, DestinoPdf = 2, DestinoCsv = 3 };
 
 class TFrmRlDestino : public QDialog {
     Q_OBJECT

@@ -1,5 +1,8 @@
 #include "reports/frame/relatorio.h"
 
+#include "exchange/csv.h"
+#include "reports/engine/tabela.h"
+
 #include "reports/frame/destino.h"
 #include "ui/dialogos.h"
 #include "reports/engine/render.h"
@@ -182,7 +185,7 @@ ImpressoraAtual g_impressoraAtual;
 Impressora *g_impressora = &g_impressoraAtual;
 
 // The report's title as a file name.
-QString nomeSugerido(const QString &titulo)
+QString nomeSugerido(const QString &titulo, const QString &extensao = QStringLiteral(".pdf"))
 {
     QString nome = titulo.trimmed();
     nome.replace(QRegularExpression(QStringLiteral(R"([\\/:*?"<>|])")), QStringLiteral("-"));
@@ -191,7 +194,7 @@ QString nomeSugerido(const QString &titulo)
     QString pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (!QDir(pasta).exists())
         pasta = QDir::homePath(); // never the folder the program happened to start in
-    return QDir(pasta).filePath(nome + QStringLiteral(".pdf"));
+    return QDir(pasta).filePath(nome + extensao);
 }
 
 } // namespace
@@ -314,6 +317,24 @@ bool TFRlBase::SalvaPdf(const PageModel &paginas, QString arquivo)
     return true;
 }
 
+bool TFRlBase::SalvaCsv(const PageModel &paginas, QString arquivo)
+{
+    if (arquivo.isEmpty()) {
+        arquivo = dialogos().arquivoSalvar(QStringLiteral("Exportar para CSV"), QStringLiteral("Arquivos CSV (*.csv)"),
+                                           nomeSugerido(paginas.title, QStringLiteral(".csv")));
+        if (arquivo.isEmpty())
+            return false;
+    }
+    if (QFileInfo(arquivo).suffix().isEmpty())
+        arquivo += QStringLiteral(".csv");
+    QString erro;
+    if (!csv::Grava(arquivo, report::Tabela(paginas), &erro)) {
+        dialogos().erro(erro);
+        return false;
+    }
+    return true;
+}
+
 bool TFRlBase::Executa(int destino)
 {
     if (destino < 0)
@@ -333,6 +354,7 @@ bool TFRlBase::Executa(int destino)
             return true;
         }
         case DestinoPdf: return SalvaPdf(paginas);
+        case DestinoCsv: return SalvaCsv(paginas);
         default: return impressora().imprime(paginas);
         }
     } catch (const store::Abort &) {

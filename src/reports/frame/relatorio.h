@@ -114,6 +114,9 @@ public:
     bool Executa(int destino);
     // Writes one copy to a PDF file; asks for the name when none is given.
     bool SalvaPdf(const report::PageModel &paginas, QString arquivo = {});
+    // Writes the rows and columns of the list as a CSV file (UTF-8 with a
+    // BOM, ';'); asks for the name when none is given.
+    bool SalvaCsv(const report::PageModel &paginas, QString arquivo = {});
 
 private:
     void montaCabecalho();
