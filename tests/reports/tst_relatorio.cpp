@@ -469,7 +469,7 @@ void TstRelatorio::salvaComoPdf()
     const QString arquivo = m_dir.filePath(QStringLiteral("feriados"));
     m_dialogos.respondeTela([](QDialog &tela) {
         auto &d = dynamic_cast<TFrmRlDestino &>(tela);
-        if (d.rgpDestino->count() != 3 || d.rgpDestino->itemIndex() != DestinoTela)
+        if (d.rgpDestino->count() != 4 || d.rgpDestino->itemIndex() != DestinoTela)
             return int(QDialog::Rejected);
         d.rgpDestino->setItemIndex(DestinoPdf);
         return int(QDialog::Accepted);
