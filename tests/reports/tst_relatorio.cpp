@@ -5,6 +5,7 @@
 #include "reports/engine/render.h"
 #include "reports/frame/destino.h"
 #include "reports/frame/grupoopcoes.h"
+#include "reports/frame/progresso.h"
 #include "reports/frame/relatorio.h"
 #include "data/relogio.h"
 #include "data/sessao.h"
@@ -86,6 +87,10 @@ private slots:
     void copiasNaImpressora_data();
     void copiasNaImpressora();
     void salvaComoPdf();
+    void paginasEmFluxo();
+    void longoParaPdfPaginaAPagina();
+    void cancelaSemDeixarNada_data();
+    void cancelaSemDeixarNada();
     void visualizacaoComImpressaoOcupada();
     void impressaoLivreRestaurada_data();
     void impressaoLivreRestaurada();
@@ -100,6 +105,9 @@ private:
     void gravaFeriados();
     // The list of holidays grouped by month, over the Feriado opening.
     std::unique_ptr<TFRlBase> relatorioFeriados(store::Table &tbl);
+    // A list of `linhas` numbered lines from an iterator that counts the
+    // rows it has been asked for.
+    std::unique_ptr<TFRlBase> relatorioLongo(int linhas, int &lidas);
 };
 
 void TstRelatorio::init()
@@ -184,6 +192,21 @@ std::unique_ptr<TFRlBase> TstRelatorio::relatorioFeriados(store::Table &tbl)
     Band &sum = r.addBand(BandKind::Summary, 8, QStringLiteral("resumo"));
     sum.addSystemData(SystemData::DetailCount, {0, 2, 100, 5}, QStringLiteral("Total de feriados: "), QStringLiteral("total"));
     r.setDataSource(std::make_unique<TableSource>(tbl));
+    return rel;
+}
+
+std::unique_ptr<TFRlBase> TstRelatorio::relatorioLongo(int linhas, int &lidas)
+{
+    auto rel = std::make_unique<TFRlBase>(*m_db, QStringLiteral("Relação longa"));
+    Band &det = rel->QuickReport1.addBand(BandKind::Detail, 5, QStringLiteral("detalhe"));
+    det.addField(QStringLiteral("Linha"), {0, 0, 60, 5}, QStringLiteral("linha"));
+    auto pos = std::make_shared<int>(0);
+    CallbackSource::Callbacks cb;
+    cb.first = [pos, &lidas] { *pos = 0; lidas = 1; };
+    cb.next = [pos, &lidas, linhas] { lidas = qMin(linhas, ++*pos + 1); };
+    cb.eof = [pos, linhas] { return *pos >= linhas; };
+    cb.value = [pos](const QString &) { return QVariant(QStringLiteral("Linha %1").arg(*pos + 1)); };
+    rel->QuickReport1.setDataSource(std::make_unique<CallbackSource>(cb));
     return rel;
 }
 
@@ -501,10 +524,115 @@ void TstRelatorio::salvaComoPdf()
 
     // A folder that cannot be written is reported.
     m_dialogos.limpa();
-    QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
     QVERIFY(!rel->SalvaPdf(rel->GeraPaginas(), m_dir.filePath(QStringLiteral("nao/existe/x.pdf"))));
     QCOMPARE(m_dialogos.mostrados().size(), 1);
     QCOMPARE(m_dialogos.mostrados().first().tipo, QStringLiteral("erro"));
+    QVERIFY(Sessao->ImpressaoLivre);
+}
+
+// Laid out for a printer or a file, each page is handed over when it is
+// complete, page counts included (the pages are counted first).
+void TstRelatorio::paginasEmFluxo()
+{
+    gravaConfig({});
+    gravaFeriados();
+    store::Table tbl(*m_db, QStringLiteral("Feriado"));
+    auto rel = relatorioFeriados(tbl);
+    const PageModel inteiro = rel->GeraPaginas();
+    QList<QStringList> entregues;
+    QCOMPARE(rel->QuickReport1.layout([&](const Page &p) {
+        entregues << p.texts();
+        return true;
+    }), 2);
+    QCOMPARE(entregues, (QList<QStringList>{inteiro.pages.at(0).texts(), inteiro.pages.at(1).texts()}));
+    QVERIFY(entregues.last().contains(QStringLiteral("Folha 2 de 2")));
+
+    // A sink that says stop ends the layout there.
+    int chamadas = 0;
+    QCOMPARE(rel->QuickReport1.layout([&](const Page &) { return ++chamadas < 1; }), -1);
+    QCOMPARE(chamadas, 1);
+}
+
+void TstRelatorio::longoParaPdfPaginaAPagina()
+{
+    gravaConfig({});
+    int lidas = 0;
+    const int linhas = 3000;
+    auto rel = relatorioLongo(linhas, lidas);
+    const PageModel inteiro = rel->GeraPaginas();
+    const int paginas = inteiro.pageCount();
+    QVERIFY(paginas > 40);
+    QList<int> ateAPagina; // rows printed up to each page
+    for (const Page &p : inteiro.pages)
+        ateAPagina << (ateAPagina.isEmpty() ? 0 : ateAPagina.last()) + int(p.itemsNamed(QStringLiteral("linha")).size());
+
+    // Each page reaches the file as soon as the row that does not fit on it
+    // has been read: nothing but the page being laid out is held.
+    QList<int> lidasAoEntregar;
+    instalaProgresso([&](int) {
+        lidasAoEntregar << lidas;
+        return true;
+    });
+    QTemporaryDir pasta;
+    const QString pdf = pasta.filePath(QStringLiteral("longo.pdf"));
+    m_dialogos.respondeValor(pdf);
+    m_dialogos.responde(Resposta::Nao);
+    const bool ok = rel->Executa(DestinoPdf);
+    instalaProgresso({});
+    QVERIFY(ok);
+    QCOMPARE(lidasAoEntregar.size(), paginas);
+    for (int n = 0; n < paginas; ++n)
+        QVERIFY2(lidasAoEntregar.at(n) <= ateAPagina.at(n) + 1,
+                 qPrintable(QStringLiteral("página %1: %2 linhas lidas").arg(n + 1).arg(lidasAoEntregar.at(n))));
+    QCOMPARE(paginasPdf(pdf), paginas);
+    QCOMPARE(QDir(pasta.path()).entryList(QDir::Files), QStringList{QStringLiteral("longo.pdf")});
+}
+
+// Cancelling in the progress window stops the report wherever it goes,
+// says nothing and leaves no file: an older file of that name stays whole.
+void TstRelatorio::cancelaSemDeixarNada_data()
+{
+    QTest::addColumn<int>("destino");
+    QTest::newRow("tela") << int(DestinoTela);
+    QTest::newRow("impressora") << int(DestinoImpressora);
+    QTest::newRow("pdf") << int(DestinoPdf);
+}
+
+void TstRelatorio::cancelaSemDeixarNada()
+{
+    QFETCH(int, destino);
+    gravaConfig({});
+    int lidas = 0;
+    auto rel = relatorioLongo(2000, lidas);
+    QTemporaryDir pasta;
+    ImpressoraPdf impressora;
+    impressora.arquivo = pasta.filePath(QStringLiteral("impresso.pdf"));
+    instalaImpressora(&impressora);
+    const QString pdf = pasta.filePath(QStringLiteral("relatorio.pdf"));
+    {
+        QFile antigo(pdf);
+        QVERIFY(antigo.open(QIODevice::WriteOnly));
+        antigo.write("antigo");
+    }
+    if (destino == DestinoPdf)
+        m_dialogos.respondeValor(pdf);
+    int ultima = 0;
+    instalaProgresso([&](int pagina) {
+        ultima = pagina;
+        return pagina < 3;
+    });
+    const bool ok = rel->Executa(destino);
+    instalaProgresso({});
+
+    QVERIFY(!ok);
+    QCOMPARE(ultima, 3);
+    QVERIFY(lidas < 2000);
+    QCOMPARE(m_dialogos.textos(), destino == DestinoPdf ? QStringList{QStringLiteral("Salvar como PDF")} : QStringList());
+    QVERIFY(!QFile::exists(impressora.arquivo));
+    QFile antigo(pdf);
+    QVERIFY(antigo.open(QIODevice::ReadOnly));
+    QCOMPARE(antigo.readAll(), QByteArray("antigo"));
+    QCOMPARE(QDir(pasta.path()).entryList(QDir::Files), QStringList{QStringLiteral("relatorio.pdf")});
     QVERIFY(Sessao->ImpressaoLivre);
 }
 

@@ -19,6 +19,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
+#include <QFile>
 #include <QTest>
 
 using namespace tvx;
@@ -421,6 +423,26 @@ void TstRelProcessos::lancadorDeProcessos()
     QCOMPARE(e->dialogos.textos().last(), QStringLiteral("Não há nenhum processo dentro das condições especificadas."));
     QCOMPARE(e->impressora.impressos.size(), 1);
     QVERIFY(Sessao->ImpressaoLivre);
+
+    // The launcher's own destinations include the CSV export: the list's
+    // columns and rows, UTF-8 with a BOM and ';'.
+    QTemporaryDir pasta;
+    const QString csv = pasta.filePath(QStringLiteral("processos.csv"));
+    l.rgpDestino->setItemIndex(DestinoCsv);
+    e->dialogos.respondeTela([](QDialog &d) {
+        dynamic_cast<TfrmRlFiltros &>(d).btnOk->click();
+        return int(QDialog::Accepted);
+    });
+    e->dialogos.respondeValor(csv);
+    l.btnOkClick();
+    QFile arquivo(csv);
+    QVERIFY(arquivo.open(QIODevice::ReadOnly));
+    const QByteArray bytes = arquivo.readAll();
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    const QStringList linhas = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QVERIFY2(linhas.value(0).startsWith(QStringLiteral("Processo;Pasta;Cliente;Parte contrária")), qPrintable(linhas.value(0)));
+    QVERIFY(linhas.size() > 1 && linhas.at(1).startsWith(QStringLiteral("0001/24;")));
+    QCOMPARE(e->impressora.impressos.size(), 1);
 }
 
 int main(int argc, char **argv)

@@ -29,12 +29,7 @@ TFrmRlOptAgenda::TFrmRlOptAgenda(store::Database &db, QWidget *parent) : QDialog
     speCopias = new QSpinBox(this);
     speCopias->setObjectName(QStringLiteral("speCopias"));
     speCopias->setRange(1, 99);
-    rgpDestino = new GrupoOpcoes(QStringLiteral("Destino"),
-                                 {QStringLiteral("Visualizar na tela"), QStringLiteral("Imprimir"),
-                                  QStringLiteral("Salvar como PDF")},
-                                 this);
-    rgpDestino->setObjectName(QStringLiteral("rgpDestino"));
-    rgpDestino->setItemIndex(DestinoTela);
+    rgpDestino = GrupoDestino(this);
     btnOk = BotaoOk(this);
     btnCancela = BotaoCancela(this);
     connect(btnOk, &QPushButton::clicked, this, &TFrmRlOptAgenda::btnOkClick);

@@ -262,8 +262,13 @@ QString Report::formatValue(const QVariant &value)
 
 class Layouter {
 public:
-    explicit Layouter(Report &r) : m_r(r) {}
-    PageModel run();
+    // knownTotal: the page count when a counting pass found it, else -1
+    // (page-count texts are then left to fillPageCounts()).
+    Layouter(Report &r, PageSink sink, int knownTotal = -1) : m_r(r), m_sink(std::move(sink)), m_total(knownTotal) {}
+    // The number of pages, or -1 when the sink stopped the layout.
+    int run();
+    // Writes the page-count texts into the kept pages, once all are laid out.
+    void fillPageCounts(PageModel &model) const;
 
 private:
     struct Pending {
@@ -282,6 +287,7 @@ private:
         QString prefix;
         int pageNumber;
     };
+    struct Stopped {};
 
     bool prepare(Band &band, Prepared &out);
     void place(Prepared &p);
@@ -294,9 +300,12 @@ private:
     double nominalHeight(const Band &band) const;
     QVariantList keys(const DataSource &src) const;
     void runSubDetail(SubDetail &sub);
+    void layoutAll();
 
     Report &m_r;
-    PageModel m_m;
+    PageSink m_sink;
+    int m_total = -1;
+    Page m_page; // the page being laid out; finished pages go to the sink
     double m_y = 0, m_top = 0, m_bottom = 0, m_left = 0, m_footerReserve = 0, m_bodyTop = 0;
     int m_openLevels = 0;
     QList<Fixup> m_fixups;
@@ -409,20 +418,27 @@ bool Layouter::prepare(Band &band, Prepared &out)
     return true;
 }
 
+static QString pageText(SystemData what, int page, int total)
+{
+    switch (what) {
+    case SystemData::PageCount: return QString::number(total);
+    case SystemData::PageOfPages: return QStringLiteral("%1 de %2").arg(page).arg(total);
+    default: return QString::number(page);
+    }
+}
+
 void Layouter::place(Prepared &p)
 {
-    Page &page = m_m.pages.last();
-    const qsizetype pageIndex = m_m.pages.size() - 1;
-    const qsizetype base = page.items.size();
+    const qsizetype base = m_page.items.size();
     for (PageItem &i : p.items) {
         i.rect.translate(m_left, m_y);
-        page.items.append(i);
+        m_page.items.append(i);
     }
     for (const Pending &d : p.pageDependent) {
-        if (d.what == SystemData::PageNumber)
-            page.items[base + d.item].text = d.prefix + QString::number(m_r.m_pageNumber);
+        if (d.what == SystemData::PageNumber || m_total >= 0)
+            m_page.items[base + d.item].text = d.prefix + pageText(d.what, m_r.m_pageNumber, m_total);
         else
-            m_fixups.append({pageIndex, base + d.item, d.what, d.prefix, m_r.m_pageNumber});
+            m_fixups.append({m_r.m_pageNumber - 1, base + d.item, d.what, d.prefix, m_r.m_pageNumber});
     }
     m_y += p.height;
 }
@@ -453,7 +469,7 @@ void Layouter::printKind(BandKind kind, bool noBreak)
 
 void Layouter::startPage(bool first)
 {
-    m_m.pages.append(Page());
+    m_page = Page();
     ++m_r.m_pageNumber;
     m_y = m_top;
     printKind(BandKind::PageHeader, true);
@@ -472,6 +488,10 @@ void Layouter::endPage()
 {
     m_y = m_bottom - m_footerReserve;
     printKind(BandKind::PageFooter, true);
+    const bool goOn = m_sink(m_page);
+    m_page = Page();
+    if (!goOn)
+        throw Stopped();
 }
 
 void Layouter::newPage()
@@ -502,15 +522,12 @@ void Layouter::runSubDetail(SubDetail &sub)
     print(sub.footer);
 }
 
-PageModel Layouter::run()
+int Layouter::run()
 {
     m_r.m_pageNumber = 0;
     m_r.m_detailCount = 0;
     m_r.m_groupKeys.clear();
-    m_m = PageModel();
-    m_m.layout = m_r.m_layout;
-    m_m.copies = m_r.m_copies;
-    m_m.title = m_r.m_title;
+    m_fixups.clear();
 
     const QRectF paint = m_r.m_layout.paintRect(QPageLayout::Millimeter);
     m_top = paint.top();
@@ -521,6 +538,16 @@ PageModel Layouter::run()
         if (b->kind() == BandKind::PageFooter && b->enabled)
             m_footerReserve += nominalHeight(*b);
 
+    try {
+        layoutAll();
+    } catch (const Stopped &) {
+        return -1;
+    }
+    return m_r.m_pageNumber;
+}
+
+void Layouter::layoutAll()
+{
     startPage(true);
     const int levels = int(m_r.m_groups.size());
     if (DataSource *src = m_r.m_source.get()) {
@@ -560,20 +587,63 @@ PageModel Layouter::run()
     }
     printKind(BandKind::Summary, false);
     endPage();
+}
 
-    const int total = int(m_m.pages.size());
-    for (const Fixup &f : m_fixups) {
-        QString value = f.what == SystemData::PageCount ? QString::number(total)
-                                                         : QStringLiteral("%1 de %2").arg(f.pageNumber).arg(total);
-        m_m.pages[f.page].items[f.item].text = f.prefix + value;
-    }
-    return m_m;
+void Layouter::fillPageCounts(PageModel &model) const
+{
+    const int total = model.pageCount();
+    for (const Fixup &f : m_fixups)
+        if (f.page < model.pages.size() && f.item < model.pages[f.page].items.size())
+            model.pages[f.page].items[f.item].text = f.prefix + pageText(f.what, f.pageNumber, total);
+}
+
+PageModel Report::setup() const
+{
+    PageModel m;
+    m.layout = m_layout;
+    m.copies = m_copies;
+    m.title = m_title;
+    return m;
 }
 
 PageModel Report::layout()
 {
-    Layouter l(*this);
+    PageModel m;
+    layout(m, {});
+    return m;
+}
+
+bool Report::layout(PageModel &model, const std::function<bool(int)> &progress)
+{
+    model = setup();
+    Layouter l(*this, [&model, &progress](const Page &page) {
+        model.pages.append(page);
+        return !progress || progress(model.pageCount());
+    });
+    const int pages = l.run();
+    l.fillPageCounts(model);
+    return pages >= 0;
+}
+
+int Report::layout(const PageSink &sink)
+{
+    int total = -1;
+    if (printsPageCount()) {
+        Layouter counter(*this, [](const Page &) { return true; });
+        total = counter.run();
+    }
+    Layouter l(*this, sink, total);
     return l.run();
+}
+
+bool Report::printsPageCount() const
+{
+    for (const auto &b : m_bands)
+        for (const auto &i : b->items())
+            if (i->kind == ItemKind::SystemData
+                && (i->systemData == SystemData::PageCount || i->systemData == SystemData::PageOfPages))
+                return true;
+    return false;
 }
 
 } // namespace tvx::report

@@ -15,6 +15,10 @@
 //     r.setDataSource(std::make_unique<TableSource>(tblAssunto));
 //     PageModel m = r.layout();
 //
+// A long report bound for a printer or a file is laid out with a sink
+// instead: each page is handed over as soon as it is complete and dropped,
+// so memory holds one page whatever the length (layout(sink)).
+//
 // Positions and sizes are millimetres; x is measured from the left margin,
 // y from the top of the band. A band is never shorter than its items.
 #pragma once
@@ -78,6 +82,10 @@ public:
         return *this;
     }
 };
+
+// Receives each page as soon as it is complete; returning false stops the
+// layout there.
+using PageSink = std::function<bool(const Page &page)>;
 
 // Runs before a band prints; clearing printBand leaves it out this time.
 using BeforePrint = std::function<void(Band &band, bool &printBand)>;
@@ -178,8 +186,21 @@ public:
     Item *item(const QString &name) const;
     const std::vector<std::unique_ptr<Band>> &bands() const { return m_bands; }
 
-    // Lays the report out. Exceptions of callbacks and sources propagate.
+    // Lays the report out, keeping every page. Exceptions of callbacks and
+    // sources propagate.
     PageModel layout();
+    // The same, calling progress(pages so far) after each page; false from
+    // progress stops it (`model` then holds the pages so far) and gives false.
+    bool layout(PageModel &model, const std::function<bool(int pages)> &progress);
+    // Lays the report out handing each page to `sink` and keeping none. A
+    // report that prints the page count is laid out twice, the first time
+    // only to count (its callbacks then run twice). Gives the number of
+    // pages, or -1 when the sink stopped it.
+    int layout(const PageSink &sink);
+    // The paper, copies and title of the laid-out report, without pages.
+    PageModel setup() const;
+    // Whether an item prints the page count ("Página 3 de 7").
+    bool printsPageCount() const;
 
     // While layout() runs, for before-print callbacks and expressions:
     int pageNumber() const { return m_pageNumber; }

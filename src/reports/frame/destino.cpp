@@ -10,14 +10,21 @@
 
 namespace tvx {
 
+GrupoOpcoes *GrupoDestino(QWidget *parent)
+{
+    auto *g = new GrupoOpcoes(QStringLiteral("Destino"),
+                              {QStringLiteral("Visualizar na tela"), QStringLiteral("Imprimir"),
+                               QStringLiteral("Salvar como PDF"), QStringLiteral("Exportar para CSV…")},
+                              parent);
+    g->setObjectName(QStringLiteral("rgpDestino"));
+    g->setItemIndex(DestinoTela);
+    return g;
+}
+
 TFrmRlDestino::TFrmRlDestino(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Destino do relatório"));
-    rgpDestino = new GrupoOpcoes(QStringLiteral("Destino"),
-                                 {QStringLiteral("Visualizar na tela"), QStringLiteral("Imprimir"),
-                                  QStringLiteral("Salvar como PDF"), QStringLiteral("Exportar para CSV…")},
-                                 this);
-    rgpDestino->setItemIndex(DestinoTela);
+    rgpDestino = GrupoDestino(this);
     btnOk = new QPushButton(QStringLiteral("OK"), this);
     btnOk->setDefault(true);
     btnCancela = new QPushButton(QStringLiteral("Cancelar"), this);

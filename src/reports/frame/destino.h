@@ -15,6 +15,10 @@ class GrupoOpcoes;
 // launchers with a choice of their own may).
 enum Destino { DestinoTela = 0, DestinoImpressora = 1, DestinoPdf = 2, DestinoCsv = 3 };
 
+// The destination choice every dialog and launcher shows ("rgpDestino",
+// on preview), its entries in the order of Destino.
+GrupoOpcoes *GrupoDestino(QWidget *parent);
+
 class TFrmRlDestino : public QDialog {
     Q_OBJECT
 public:

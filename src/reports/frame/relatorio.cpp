@@ -4,6 +4,7 @@
 #include "reports/engine/tabela.h"
 
 #include "reports/frame/destino.h"
+#include "reports/frame/progresso.h"
 #include "ui/dialogos.h"
 #include "reports/engine/render.h"
 #include "ui/ocupado.h"
@@ -18,7 +19,6 @@
 #include <QFileInfo>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QProgressDialog>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -158,23 +158,31 @@ class ImpressoraAtual : public Impressora {
 public:
     bool imprime(const PageModel &paginas) override
     {
+        JanelaProgresso janela(paginas.title);
+        return imprimeCom([&](QPrinter &printer, bool &cancelado) {
+            const bool ok = print(printer, paginas, [&janela](int feitas, int) { return janela.pagina(feitas); });
+            cancelado = janela.cancelado();
+            return ok;
+        });
+    }
+
+    bool imprimeRelatorio(Report &rel, const Progress &progresso) override
+    {
+        return imprimeCom([&](QPrinter &printer, bool &cancelado) {
+            return print(printer, rel, [&](int feitas) { return !(cancelado = progresso && !progresso(feitas)); });
+        });
+    }
+
+private:
+    bool imprimeCom(const std::function<bool(QPrinter &, bool &cancelado)> &imprime)
+    {
         if (QPrinterInfo::availablePrinters().isEmpty()) {
             dialogos().erro(QStringLiteral("Não há impressora instalada."));
             return false;
         }
         QPrinter printer(QPrinter::HighResolution);
-        QProgressDialog progresso(QStringLiteral("Imprimindo %1 ...").arg(paginas.title), QStringLiteral("Cancelar"), 0,
-                                  paginas.pageCount() * qMax(1, paginas.copies), QApplication::activeWindow());
-        progresso.setWindowModality(Qt::ApplicationModal);
-        progresso.setMinimumDuration(0);
         bool cancelado = false;
-        const bool ok = print(printer, paginas, [&](int feitas, int total) {
-            progresso.setMaximum(total);
-            progresso.setValue(feitas);
-            QCoreApplication::processEvents();
-            cancelado = progresso.wasCanceled();
-            return !cancelado;
-        });
+        const bool ok = imprime(printer, cancelado);
         if (!ok && !cancelado)
             dialogos().erro(QStringLiteral("Não foi possível imprimir o relatório."));
         return ok;
@@ -198,6 +206,14 @@ QString nomeSugerido(const QString &titulo, const QString &extensao = QStringLit
 }
 
 } // namespace
+
+bool Impressora::imprimeRelatorio(Report &rel, const Progress &progresso)
+{
+    PageModel paginas;
+    if (!rel.layout(paginas, progresso))
+        return false;
+    return imprime(paginas);
+}
 
 Impressora &impressora()
 {
@@ -287,27 +303,40 @@ void TFRlBase::DefineConfig(const ConfigRelatorio &config)
     m_configDada = true;
 }
 
-PageModel TFRlBase::GeraPaginas()
+void TFRlBase::prepara()
 {
     if (!m_configDada)
         m_config = ConfigRelatorio::Le(m_db, m_tabelaConfig);
     qrbPHeader->enabled = !ConsultaTemCabec || m_config.TemCabec;
     QuickReport1.setCopies(Copias);
+}
+
+PageModel TFRlBase::GeraPaginas()
+{
+    prepara();
     return QuickReport1.layout();
 }
 
-bool TFRlBase::SalvaPdf(const PageModel &paginas, QString arquivo)
+QString TFRlBase::nomePdf(QString arquivo) const
 {
     if (arquivo.isEmpty()) {
         arquivo = dialogos().arquivoSalvar(QStringLiteral("Salvar como PDF"), QStringLiteral("Arquivos PDF (*.pdf)"),
-                                           nomeSugerido(paginas.title));
+                                           nomeSugerido(QuickReport1.title()));
         if (arquivo.isEmpty())
-            return false;
+            return {};
     }
     if (QFileInfo(arquivo).suffix().isEmpty())
         arquivo += QStringLiteral(".pdf");
-    if (!writePdf(paginas, arquivo)) {
-        dialogos().erro(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(QDir::toNativeSeparators(arquivo)));
+    return arquivo;
+}
+
+bool TFRlBase::gravaPdf(const QString &arquivo, const std::function<bool(const Progress &)> &grava)
+{
+    JanelaProgresso janela(QuickReport1.title());
+    if (!grava(janela.acompanha())) {
+        // A cancel is the user's own choice: nothing went wrong, nothing to say.
+        if (!janela.cancelado())
+            dialogos().erro(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(QDir::toNativeSeparators(arquivo)));
         return false;
     }
     // Say where it went, and offer to look at it.
@@ -315,6 +344,23 @@ bool TFRlBase::SalvaPdf(const PageModel &paginas, QString arquivo)
                                 .arg(QDir::toNativeSeparators(arquivo))))
         dialogos().abreArquivo(arquivo);
     return true;
+}
+
+bool TFRlBase::SalvaPdf(const PageModel &paginas, QString arquivo)
+{
+    arquivo = nomePdf(arquivo);
+    if (arquivo.isEmpty())
+        return false;
+    return gravaPdf(arquivo, [&](const Progress &) { return writePdf(paginas, arquivo); });
+}
+
+bool TFRlBase::SalvaPdf(QString arquivo)
+{
+    arquivo = nomePdf(arquivo);
+    if (arquivo.isEmpty())
+        return false;
+    prepara();
+    return gravaPdf(arquivo, [&](const Progress &progresso) { return writePdf(QuickReport1, arquivo, progresso); });
 }
 
 bool TFRlBase::SalvaCsv(const PageModel &paginas, QString arquivo)
@@ -341,21 +387,35 @@ bool TFRlBase::Executa(int destino)
         return false;
     ImpressaoOcupada ocupada;
     try {
-        PageModel paginas;
-        {
-            CursorOcupado cursor;
-            paginas = GeraPaginas();
-        }
         switch (destino) {
         case DestinoTela: {
+            // The preview shows every page, so it keeps them.
+            PageModel paginas;
+            {
+                prepara();
+                JanelaProgresso janela(QuickReport1.title());
+                if (!QuickReport1.layout(paginas, janela.acompanha()))
+                    return false;
+            }
             PreviewDialog tela(paginas, QApplication::activeWindow());
             QObject::connect(&tela, &PreviewDialog::salvarPdf, &tela, [this, &paginas] { SalvaPdf(paginas); });
             dialogos().abreTela(tela);
             return true;
         }
-        case DestinoPdf: return SalvaPdf(paginas);
-        case DestinoCsv: return SalvaCsv(paginas);
-        default: return impressora().imprime(paginas);
+        case DestinoPdf: return SalvaPdf();
+        case DestinoCsv: {
+            PageModel paginas;
+            {
+                CursorOcupado cursor;
+                paginas = GeraPaginas();
+            }
+            return SalvaCsv(paginas);
+        }
+        default: {
+            prepara();
+            JanelaProgresso janela(QuickReport1.title());
+            return impressora().imprimeRelatorio(QuickReport1, janela.acompanha());
+        }
         }
     } catch (const store::Abort &) {
         return false;

@@ -15,6 +15,7 @@
 //     rel.Executa(EscolheDestino(destino));
 #pragma once
 
+#include "reports/engine/render.h"
 #include "reports/engine/report.h"
 #include "ui/aosair.h"
 #include "ui/ocupado.h"
@@ -69,13 +70,18 @@ void AplicaEstilo(report::Item &item, const EstiloLinha &estilo);
 QString LinhaEndereco(const ConfigRelatorio &c);
 QString LinhaFones(const ConfigRelatorio &c);
 
-// How a finished report reaches the printer: the program prints on the
-// current printer with a progress window; tests install their own.
+// How a report reaches the printer: the program prints on the current
+// printer with a progress window; tests install their own.
 class Impressora {
 public:
     virtual ~Impressora() = default;
-    // False when nothing was printed (the user has been told why).
+    // A laid-out report (a test page, a sample). False when nothing was
+    // printed (the user has been told why, unless they cancelled).
     virtual bool imprime(const report::PageModel &paginas) = 0;
+    // A report printed as it is laid out, page by page, none kept;
+    // progresso(n) after each page, false cancels. By default laid out
+    // whole and handed to imprime(): the tests' printers keep what they get.
+    virtual bool imprimeRelatorio(report::Report &rel, const report::Progress &progresso);
 };
 Impressora &impressora();
 void instalaImpressora(Impressora *i); // null: back to the current printer
@@ -109,11 +115,16 @@ public:
     // Reads the configuration (unless given) and lays the report out.
     report::PageModel GeraPaginas();
     // Produces the report for a destination (DestinoTela, DestinoImpressora,
-    // DestinoPdf) with ImpressaoLivre cleared throughout. False when the
-    // user cancelled or it failed; failures have been shown to the user.
+    // DestinoPdf, DestinoCsv) with ImpressaoLivre cleared throughout, under
+    // a progress window with "Cancelar". The printer and PDF files get the
+    // pages as they are laid out, none kept. False when the user cancelled
+    // or it failed; failures have been shown to the user.
     bool Executa(int destino);
     // Writes one copy to a PDF file; asks for the name when none is given.
     bool SalvaPdf(const report::PageModel &paginas, QString arquivo = {});
+    // Lays the report out straight into a PDF file, page by page; a cancel
+    // or a failure leaves no file behind.
+    bool SalvaPdf(QString arquivo = {});
     // Writes the rows and columns of the list as a CSV file (UTF-8 with a
     // BOM, ';'); asks for the name when none is given.
     bool SalvaCsv(const report::PageModel &paginas, QString arquivo = {});
@@ -121,6 +132,13 @@ public:
 private:
     void montaCabecalho();
     void montaRodape();
+    // Reads the configuration (unless given) and sets the header and copies.
+    void prepara();
+    // Asks for the file name when none is given; empty when cancelled.
+    QString nomePdf(QString arquivo) const;
+    // Writes the PDF through `grava` under the progress window, tells the
+    // user where it went.
+    bool gravaPdf(const QString &arquivo, const std::function<bool(const report::Progress &)> &grava);
 
     store::Database &m_db;
     QString m_tabelaConfig;

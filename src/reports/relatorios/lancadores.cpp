@@ -54,12 +54,7 @@ TFrmRlLancador::TFrmRlLancador(store::Database &db, const QString &titulo, const
     speCopias->setObjectName(QStringLiteral("speCopias"));
     speCopias->setRange(1, 99);
     speCopias->setMaximumWidth(speCopias->fontMetrics().horizontalAdvance(QStringLiteral("000")) + 40);
-    rgpDestino = new GrupoOpcoes(QStringLiteral("Destino"),
-                                 {QStringLiteral("Visualizar na tela"), QStringLiteral("Imprimir"),
-                                  QStringLiteral("Salvar como PDF")},
-                                 this);
-    rgpDestino->setObjectName(QStringLiteral("rgpDestino"));
-    rgpDestino->setItemIndex(DestinoTela);
+    rgpDestino = GrupoDestino(this);
     btnOk = BotaoOk(this);
     btnCancela = BotaoCancela(this);
     connect(btnOk, &QPushButton::clicked, this, &TFrmRlLancador::btnOkClick);
