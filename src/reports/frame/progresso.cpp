@@ -30,6 +30,11 @@ bool JanelaProgresso::pagina(int n)
     }
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return true;
+    // Pages come faster than anyone reads: the window is brought up to date
+    // (and the Cancelar click looked for) a few times a second, not per page.
+    if (m_relogio.isValid() && m_relogio.elapsed() < 150)
+        return true;
+    m_relogio.start();
     if (!m_janela) {
         // Created at the first page, so that short reports never flash it;
         // it shows itself once the work has lasted half a second.

@@ -9,6 +9,7 @@
 
 #include "reports/engine/render.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -33,6 +34,7 @@ public:
 private:
     QString m_titulo;
     std::unique_ptr<QProgressDialog> m_janela;
+    QElapsedTimer m_relogio; // since the window was last brought up to date
     bool m_cancelado = false;
 };
 

@@ -465,8 +465,10 @@ TfrmDefLb::TfrmDefLb(store::Database &db, QWidget *parent)
     speLin->setObjectName(QStringLiteral("speLin"));
     speCol = new QSpinBox(corpo);
     speCol->setObjectName(QStringLiteral("speCol"));
-    for (QSpinBox *s : {speLin, speCol})
+    for (QSpinBox *s : {speLin, speCol}) {
         s->setRange(0, 99);
+        s->setMaximumWidth(s->sizeHint().width()); // two digits, not the whole form
+    }
     form->addRow(QStringLiteral("Margem superior (cm):"), edtMSup);
     form->addRow(QStringLiteral("Margem esquerda (cm):"), edtMEsq);
     form->addRow(QStringLiteral("Altura da etiqueta (cm):"), edtAlt);
@@ -478,6 +480,7 @@ TfrmDefLb::TfrmDefLb(store::Database &db, QWidget *parent)
     DBRadioGroup1 = new GrupoOpcoes(QStringLiteral("Tipo"), {QStringLiteral("Folha"), QStringLiteral("Formulário contínuo")},
                                     corpo);
     DBRadioGroup1->setObjectName(QStringLiteral("DBRadioGroup1"));
+    DBRadioGroup1->setMaximumWidth(DBRadioGroup1->sizeHint().width() * 3 / 2);
     form->addRow(DBRadioGroup1);
     auto *explica = new QLabel(QStringLiteral("A distância vertical vai do topo de uma etiqueta ao topo da seguinte; "
                                               "a horizontal, da borda esquerda de uma à borda esquerda da seguinte. "

@@ -28,6 +28,17 @@ namespace tvx {
 namespace {
 
 const QString kTodos = QStringLiteral("(Todos)");
+
+// How many of each process's latest progress entries: 0 is "Todos".
+QSpinBox *andamentosPorProcesso(QWidget *pai)
+{
+    auto *s = new QSpinBox(pai);
+    s->setObjectName(QStringLiteral("speNAndam"));
+    s->setRange(0, 999);
+    s->setSpecialValueText(QStringLiteral("Todos"));
+    s->setMaximumWidth(s->sizeHint().width()); // three digits, not the whole form
+    return s;
+}
 const QString kDigiteInicial = QStringLiteral("Digite a data inicial do período");
 const QString kDataInvalida = QStringLiteral("Data Inválida");
 const QString kPeriodoInvalido = QStringLiteral("Período Inválido");
@@ -301,10 +312,7 @@ TfrmRlFPeriodo::TfrmRlFPeriodo(QWidget *parent) : TfrmRlFiltroBase(QStringLitera
     edtDataIni = campoData(QStringLiteral("edtDataIni"));
     edtDataFim = campoData(QStringLiteral("edtDataFim"));
     form->addRow(QStringLiteral("Período:"), linhaPeriodo(edtDataIni, edtDataFim));
-    speNAndam = new QSpinBox(corpo);
-    speNAndam->setObjectName(QStringLiteral("speNAndam"));
-    speNAndam->setRange(0, 999);
-    speNAndam->setSpecialValueText(QStringLiteral("Todos"));
+    speNAndam = andamentosPorProcesso(corpo);
     form->addRow(QStringLiteral("Andamentos por processo:"), speNAndam);
     Panel4 = new QWidget(corpo);
     Panel4->setObjectName(QStringLiteral("Panel4"));
@@ -448,10 +456,7 @@ TfrmRlFCliData::TfrmRlFCliData(store::Database &db, int juridica, const QString 
     edtDataIni = campoData(QStringLiteral("edtDataIni"));
     edtDataFim = campoData(QStringLiteral("edtDataFim"));
     form->addRow(QStringLiteral("Andamentos de:"), linhaPeriodo(edtDataIni, edtDataFim));
-    speNAndam = new QSpinBox(corpo);
-    speNAndam->setObjectName(QStringLiteral("speNAndam"));
-    speNAndam->setRange(0, 999);
-    speNAndam->setSpecialValueText(QStringLiteral("Todos"));
+    speNAndam = andamentosPorProcesso(corpo);
     form->addRow(QStringLiteral("Andamentos por processo:"), speNAndam);
     NovaPag = new QCheckBox(QStringLiteral("Nova página a cada cliente"), corpo);
     NovaPag->setObjectName(QStringLiteral("NovaPag"));

@@ -207,9 +207,11 @@ report::SubDetail &Andamentos(TFRlSql &rel, store::Query &processo, int limite, 
     sub.detail->addField([a] { return DataCurta(a->asDate(QStringLiteral("DataAndam"))); }, {4, 0, 19, kLinha},
                          QStringLiteral("qrdDataAndam"))
         .setFont(kFonteValor);
+    // A long step name wraps in its column instead of running into the text.
     sub.detail->addField([a] { return a->asString(QStringLiteral("DescProcedimento")); }, {22, 0, 40, kLinha},
                          QStringLiteral("qrdProcedimento"))
-        .setFont(kFonteValor);
+        .setFont(kFonteValor)
+        .setStretch();
     sub.detail->addField([a] { return a->asString(QStringLiteral("Descricao")); }, {63, 0, w - 63, kLinha},
                          QStringLiteral("qrdAndamento"))
         .setFont(kFonteValor)
