@@ -20,67 +20,83 @@ int decimos(double mm)
 
 } // namespace
 
-QList<QStringList> Tabela(const PageModel &paginas)
+void MontaTabela::pagina(const Page &p)
+{
+    QList<Texto> linhas, titulos;
+    for (const PageItem &i : p.items) {
+        if (!escrito(i))
+            continue;
+        const Texto t{decimos(i.rect.left()), decimos(i.rect.right()), decimos(i.rect.top()), i.text};
+        if (i.band == BandKind::Detail)
+            linhas << t;
+        else if (i.band == BandKind::ColumnHeader && m_titulos.isEmpty() && !i.text.trimmed().isEmpty())
+            titulos << t;
+    }
+    m_linhas << linhas;
+    if (m_titulos.isEmpty())
+        m_titulos = titulos;
+}
+
+QList<QStringList> MontaTabela::tabela() const
 {
     // The columns: where detail texts begin, left to right.
     QList<int> inicios;
-    for (const Page &p : paginas.pages)
-        for (const PageItem &i : p.items)
-            if (i.band == BandKind::Detail && escrito(i) && !inicios.contains(decimos(i.rect.left())))
-                inicios << decimos(i.rect.left());
+    for (const QList<Texto> &pagina : m_linhas)
+        for (const Texto &t : pagina)
+            if (!inicios.contains(t.esquerda))
+                inicios << t.esquerda;
     std::sort(inicios.begin(), inicios.end());
     if (inicios.isEmpty())
         return {};
     // The column a text belongs to: the last one beginning at or before it.
-    auto colunaDe = [&](const QRectF &r) {
-        const int x = decimos(r.left());
+    auto colunaDe = [&](int x) {
         int c = 0;
         while (c + 1 < inicios.size() && inicios.at(c + 1) <= x)
             ++c;
         return c;
     };
+    auto junta = [](QString &celula, const QString &texto) {
+        celula = celula.isEmpty() ? texto : celula + QLatin1Char(' ') + texto;
+    };
 
     QList<QStringList> linhas;
-    // Titles: the column headings of the first page that prints them, each
-    // over the column it starts in or covers.
-    QStringList titulos(inicios.size());
-    bool temTitulo = false;
-    for (const Page &p : paginas.pages) {
-        for (const PageItem &i : p.items) {
-            if (i.band != BandKind::ColumnHeader || !escrito(i) || i.text.trimmed().isEmpty())
-                continue;
-            int c = colunaDe(i.rect);
-            // A heading centred or right-aligned over its column starts before it.
+    // Titles: each over the column it starts in or covers (a heading centred
+    // or right-aligned over its column starts before it).
+    if (!m_titulos.isEmpty()) {
+        QStringList titulos(inicios.size());
+        for (const Texto &t : m_titulos) {
+            int c = colunaDe(t.esquerda);
             for (int k = 0; k < inicios.size(); ++k)
-                if (inicios.at(k) >= decimos(i.rect.left()) && inicios.at(k) < decimos(i.rect.right())) {
+                if (inicios.at(k) >= t.esquerda && inicios.at(k) < t.direita) {
                     c = k;
                     break;
                 }
-            titulos[c] = titulos.at(c).isEmpty() ? i.text : titulos.at(c) + QLatin1Char(' ') + i.text;
-            temTitulo = true;
+            junta(titulos[c], t.texto);
         }
-        if (temTitulo)
-            break;
-    }
-    if (temTitulo)
         linhas << titulos;
+    }
 
     // Rows: the detail texts of one line of a page, by the line's top.
-    for (const Page &p : paginas.pages) {
+    for (const QList<Texto> &pagina : m_linhas) {
         QMap<int, QStringList> porAltura;
-        for (const PageItem &i : p.items) {
-            if (i.band != BandKind::Detail || !escrito(i))
-                continue;
-            QStringList &linha = porAltura[decimos(i.rect.top())];
+        for (const Texto &t : pagina) {
+            QStringList &linha = porAltura[t.topo];
             if (linha.isEmpty())
                 linha = QStringList(inicios.size());
-            const int c = colunaDe(i.rect);
-            linha[c] = linha.at(c).isEmpty() ? i.text : linha.at(c) + QLatin1Char(' ') + i.text;
+            junta(linha[colunaDe(t.esquerda)], t.texto);
         }
         for (const QStringList &l : std::as_const(porAltura))
             linhas << l;
     }
     return linhas;
+}
+
+QList<QStringList> Tabela(const PageModel &paginas)
+{
+    MontaTabela t;
+    for (const Page &p : paginas.pages)
+        t.pagina(p);
+    return t.tabela();
 }
 
 } // namespace tvx::report

@@ -12,4 +12,21 @@ namespace tvx::report {
 // column.
 QList<QStringList> Tabela(const PageModel &paginas);
 
+// The same, from pages handed over one at a time as a report is laid out:
+// only the texts of the detail lines and column headings are kept, not the
+// pages.
+class MontaTabela {
+public:
+    void pagina(const Page &p);
+    QList<QStringList> tabela() const;
+
+private:
+    struct Texto {
+        int esquerda, direita, topo; // tenths of a millimetre
+        QString texto;
+    };
+    QList<QList<Texto>> m_linhas; // detail texts by page, in the order laid out
+    QList<Texto> m_titulos;       // the headings of the first page that prints any
+};
+
 } // namespace tvx::report

@@ -363,18 +363,30 @@ bool TFRlBase::SalvaPdf(QString arquivo)
     return gravaPdf(arquivo, [&](const Progress &progresso) { return writePdf(QuickReport1, arquivo, progresso); });
 }
 
-bool TFRlBase::SalvaCsv(const PageModel &paginas, QString arquivo)
+bool TFRlBase::SalvaCsv(QString arquivo)
 {
     if (arquivo.isEmpty()) {
         arquivo = dialogos().arquivoSalvar(QStringLiteral("Exportar para CSV"), QStringLiteral("Arquivos CSV (*.csv)"),
-                                           nomeSugerido(paginas.title, QStringLiteral(".csv")));
+                                           nomeSugerido(QuickReport1.title(), QStringLiteral(".csv")));
         if (arquivo.isEmpty())
             return false;
     }
     if (QFileInfo(arquivo).suffix().isEmpty())
         arquivo += QStringLiteral(".csv");
+    // Only the texts of the list's lines are kept while it is laid out.
+    prepara();
+    report::MontaTabela tabela;
+    {
+        JanelaProgresso janela(QuickReport1.title());
+        int paginas = 0;
+        if (QuickReport1.layout([&](const Page &p) {
+                tabela.pagina(p);
+                return janela.pagina(++paginas);
+            }) < 0)
+            return false;
+    }
     QString erro;
-    if (!csv::Grava(arquivo, report::Tabela(paginas), &erro)) {
+    if (!csv::Grava(arquivo, tabela.tabela(), &erro)) {
         dialogos().erro(erro);
         return false;
     }
@@ -403,14 +415,7 @@ bool TFRlBase::Executa(int destino)
             return true;
         }
         case DestinoPdf: return SalvaPdf();
-        case DestinoCsv: {
-            PageModel paginas;
-            {
-                CursorOcupado cursor;
-                paginas = GeraPaginas();
-            }
-            return SalvaCsv(paginas);
-        }
+        case DestinoCsv: return SalvaCsv();
         default: {
             prepara();
             JanelaProgresso janela(QuickReport1.title());

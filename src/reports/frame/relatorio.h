@@ -126,8 +126,9 @@ public:
     // or a failure leaves no file behind.
     bool SalvaPdf(QString arquivo = {});
     // Writes the rows and columns of the list as a CSV file (UTF-8 with a
-    // BOM, ';'); asks for the name when none is given.
-    bool SalvaCsv(const report::PageModel &paginas, QString arquivo = {});
+    // BOM, ';'); asks for the name when none is given. Laid out page by
+    // page, keeping only the texts of its lines.
+    bool SalvaCsv(QString arquivo = {});
 
 private:
     void montaCabecalho();
