@@ -1,9 +1,14 @@
 #include "store/filter.h"
 
+#include "store/collation.h"
+
 #include <QDate>
 #include <QRegularExpression>
 #include <QTime>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -56,6 +61,7 @@ bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 QList<Token> tokenize(const QString &s)
 {
     QList<Token> out;
+    out.reserve(s.size() / 4 + 2);
     const int n = int(s.size());
     int i = 0;
     while (i < n) {
@@ -199,6 +205,35 @@ struct Operand {
     Token token;
 };
 
+// Terms of one and/or chain joined without parentheses at a time: a flat
+// chain keeps the engines' parsers shallow (SQLite's overflows at about a
+// hundred nested levels), groups of this size keep their expression trees
+// shallow (SQLite allows a depth of 1000).
+constexpr int kGroup = 64;
+
+QString joinChain(const QStringList &terms, const QString &op, qsizetype from, qsizetype to)
+{
+    const qsizetype n = to - from;
+    if (n == 1)
+        return terms.at(from);
+    QStringList parts;
+    if (n <= kGroup) {
+        parts.reserve(n);
+        for (qsizetype i = from; i < to; ++i)
+            parts << terms.at(i);
+    } else {
+        // Up to kGroup groups of (nearly) equal size, each joined the same
+        // way and kept whole: SQLite's planner splits every AND it can see
+        // into a term of its own and, with a thousand of them, builds
+        // expressions deeper than it allows.
+        const qsizetype step = (n + kGroup - 1) / kGroup;
+        for (qsizetype i = from; i < to; i += step)
+            parts << QStringLiteral("(CASE WHEN %1 THEN 1 ELSE 0 END = 1)")
+                         .arg(joinChain(terms, op, i, std::min(to, i + step)));
+    }
+    return QLatin1Char('(') + parts.join(op) + QLatin1Char(')');
+}
+
 class Translator {
 public:
     Translator(const QString &expression, const TableDef &table)
@@ -220,8 +255,9 @@ public:
     }
 
 private:
-    // Guards the recursion against absurdly nested input.
-    static constexpr int MaxDepth = 200;
+    // Parentheses and "not" nested this deep are refused: the engines'
+    // parsers give up not far beyond.
+    static constexpr int MaxDepth = 32;
 
     const Token &peek() const { return m_tokens[m_pos]; }
     Token take() { return m_tokens[m_pos++]; }
@@ -234,42 +270,47 @@ private:
              m_expr);
     }
 
+    // Each chain is read in a loop and written flat, in linear time.
     QString parseOr()
     {
-        QString left = parseAnd();
+        QStringList terms{parseAnd()};
         while (peek().kind == Tok::Or) {
             take();
-            left = QStringLiteral("(%1 OR %2)").arg(left, parseAnd());
+            terms << parseAnd();
         }
-        return left;
+        return joinChain(terms, QStringLiteral(" OR "), 0, terms.size());
     }
 
     QString parseAnd()
     {
-        QString left = parseNot();
+        QStringList terms{parseNot()};
         while (peek().kind == Tok::And) {
             take();
-            left = QStringLiteral("(%1 AND %2)").arg(left, parseNot());
+            terms << parseNot();
         }
-        return left;
+        return joinChain(terms, QStringLiteral(" AND "), 0, terms.size());
     }
 
     QString parseNot()
     {
-        if (peek().kind == Tok::Not) {
+        // A comparison is never SQL NULL here, so two "not"s cancel out.
+        int nots = 0;
+        while (peek().kind == Tok::Not) {
             take();
-            enter();
-            const QString inner = parseNot();
-            --m_depth;
-            return QStringLiteral("(NOT %1)").arg(inner);
+            ++nots;
         }
-        return parsePrimary();
+        if (nots == 0)
+            return parsePrimary();
+        enter();
+        const QString inner = parsePrimary();
+        --m_depth;
+        return nots % 2 ? QStringLiteral("(NOT %1)").arg(inner) : inner;
     }
 
     void enter()
     {
         if (++m_depth > MaxDepth)
-            fail(QStringLiteral("Filtro inválido: expressão aninhada demais"), m_expr);
+            fail(QStringLiteral("Filtro inválido: expressão aninhada demais (mais de %1 níveis de parênteses)").arg(MaxDepth), m_expr);
     }
 
     QString parsePrimary()
@@ -369,11 +410,19 @@ private:
                 return QStringLiteral("(1=0)");
             return QStringLiteral("(1=1)");
         }
-        m_binds.append(BoundValue{value, c.type});
+        // A text with a sort key is compared by it: the Brazilian order, and
+        // the index that serves the column.
+        QString target = n;
+        if (m_table.hasSortKey(c)) {
+            target = sortKeyColumn(n);
+            m_binds.append(BoundValue{orderKey(value.toString()), ColType::Text});
+        } else {
+            m_binds.append(BoundValue{value, c.type});
+        }
         // A null column counts as below any value, and the result is never SQL NULL.
         if (op == u"=" || op == u">" || op == u">=")
-            return QStringLiteral("(%1 IS NOT NULL AND %1 %2 ?)").arg(n, op);
-        return QStringLiteral("(%1 IS NULL OR %1 %2 ?)").arg(n, op);
+            return QStringLiteral("(%1 IS NOT NULL AND %1 %2 ?)").arg(target, op);
+        return QStringLiteral("(%1 IS NULL OR %1 %2 ?)").arg(target, op);
     }
 
     [[noreturn]] void badValue(const Token &t, const ColumnDef &c) const
@@ -405,6 +454,9 @@ private:
         QString s = t.text;
         if (s.trimmed().isEmpty())
             return {};
+        if (s.contains(QChar(0)))
+            fail(QStringLiteral("Filtro inválido: o texto do campo %1 não pode conter o caractere nulo (código 0)")
+                     .arg(c.name), m_expr);
         switch (family) {
         case Family::Text:
             if (c.type == ColType::Text) {
@@ -421,25 +473,38 @@ private:
         }
     }
 
+    // A number the column can hold as it is: an engine would refuse a whole
+    // number beyond the column's range, and a double would round one beyond 2^53.
     QVariant number(const Token &t, const QString &text, const ColumnDef &c) const
     {
         static const QRegularExpression form(QStringLiteral("^(-?[0-9]+)(?:\\.([0-9]+))?$"));
         const auto m = form.match(text);
         if (!m.hasMatch())
             fail(QStringLiteral("Número inválido no filtro: %1").arg(describe(t)), m_expr);
+        const bool whole = !std::any_of(m.capturedView(2).cbegin(), m.capturedView(2).cend(),
+                                        [](QChar d) { return d != u'0'; });
         bool ok = false;
+        const qint64 integral = m.captured(1).toLongLong(&ok);
+        const auto outOfRange = [&](const QString &range) {
+            fail(QStringLiteral("Filtro inválido: o valor %1 está fora do intervalo do campo %2 (%3)")
+                     .arg(describe(t), c.name, range), m_expr);
+        };
         if (isWholeType(c.type)) {
-            for (QChar d : m.captured(2))
-                if (d != u'0')
-                    fail(QStringLiteral("Filtro inválido: o campo %1 só aceita números inteiros, não %2")
-                             .arg(c.name, describe(t)), m_expr);
-            const qint64 v = m.captured(1).toLongLong(&ok);
-            if (!ok)
-                fail(QStringLiteral("Número inválido no filtro: %1").arg(describe(t)), m_expr);
-            return QVariant(v);
+            if (!whole)
+                fail(QStringLiteral("Filtro inválido: o campo %1 só aceita números inteiros, não %2")
+                         .arg(c.name, describe(t)), m_expr);
+            const bool small = c.type == ColType::SmallInt;
+            const qint64 low = small ? -32768 : std::numeric_limits<qint32>::min();
+            const qint64 high = small ? 32767 : std::numeric_limits<qint32>::max();
+            if (!ok || integral < low || integral > high)
+                outOfRange(QStringLiteral("%1 a %2").arg(low).arg(high));
+            return QVariant(integral);
         }
+        constexpr qint64 exact = qint64(1) << 53;
+        if (whole && (!ok || integral > exact || integral < -exact))
+            outOfRange(QStringLiteral("até 9007199254740992 sem arredondar"));
         const double v = text.toDouble(&ok);
-        if (!ok)
+        if (!ok || !std::isfinite(v))
             fail(QStringLiteral("Número inválido no filtro: %1").arg(describe(t)), m_expr);
         return QVariant(v);
     }
@@ -453,7 +518,7 @@ private:
             d = QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
         else if (const auto m2 = iso.match(text); m2.hasMatch())
             d = QDate(m2.captured(1).toInt(), m2.captured(2).toInt(), m2.captured(3).toInt());
-        if (!d.isValid())
+        if (!d.isValid() || d.year() < 1)
             fail(QStringLiteral("Data inválida no filtro: %1").arg(describe(t)), m_expr);
         return QVariant(d);
     }

@@ -276,7 +276,7 @@ void TstFilter::rejects_data()
     QTest::newRow("text for whole column") << "Tipo = 'dois'" << "'dois'";
     QTest::newRow("malformed number") << "Tipo = 1.2.3" << "número";
     QTest::newRow("number glued to name") << "Tipo = 3abc" << "número";
-    QTest::newRow("huge integer") << "Tipo = 99999999999999999999" << "Número inválido";
+    QTest::newRow("huge integer") << "Tipo = 99999999999999999999" << "fora do intervalo";
     QTest::newRow("S for logical") << "Juridica = 'S'" << "Juridica";
     QTest::newRow("2 for logical") << "Juridica = 2" << "Juridica";
     QTest::newRow("true for text") << "Nome = true" << "Nome";

@@ -338,6 +338,92 @@ void TstStore::malformedFilterLeavesOpeningAsItWas()
     QCOMPARE(again.recordCount(), 2);
 }
 
+void TstStore::refusedFilterLeavesOpeningAsItWas_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("fora do smallint") << QStringLiteral("Tipo = 40000")
+                                      << QStringLiteral("fora do intervalo do campo Tipo (-32768 a 32767)");
+    QTest::newRow("fora do inteiro") << QStringLiteral("SeqUsuario = 3000000000")
+                                     << QStringLiteral("fora do intervalo do campo SeqUsuario");
+    QTest::newRow("além de 2^53") << QStringLiteral("SeqProcesso = 9007199254740993")
+                                  << QStringLiteral("fora do intervalo do campo SeqProcesso");
+    QTest::newRow("nulo no texto") << QStringLiteral("ObsPessoal = 'a") + QChar(0) + QStringLiteral("b'")
+                                   << QStringLiteral("caractere nulo");
+    QTest::newRow("fração num inteiro") << QStringLiteral("Tipo = 1.5") << QStringLiteral("só aceita números inteiros");
+    QTest::newRow("data impossível") << QStringLiteral("DataAndam = '31/02/2024'") << QStringLiteral("Data inválida");
+    QTest::newRow("incompleto") << QStringLiteral("Tipo = 1 and") << QStringLiteral("termina antes");
+}
+
+// A filter the store or the engine refuses says why, and the opening keeps
+// its filter, its rows and its position.
+void TstStore::refusedFilterLeavesOpeningAsItWas()
+{
+    QFETCH(QString, filter);
+    QFETCH(QString, reason);
+    TestDatabase tdb;
+    auto db = tdb.workstation();
+    Table t(*db, QStringLiteral("Agenda"));
+    t.open();
+    for (int i = 0; i < 8; ++i) {
+        t.insert();
+        t.setValue(QStringLiteral("Tipo"), i);
+        t.post();
+    }
+    t.setFilter(QStringLiteral("Tipo < 5"));
+    t.moveBy(2);
+    const int current = t.asInteger(QStringLiteral("SeqAgenda"));
+    try {
+        t.setFilter(filter);
+        QFAIL("o filtro devia ser recusado");
+    } catch (const StoreError &e) {
+        QCOMPARE(e.condition(), Condition::InvalidFilter);
+        QVERIFY2(e.message().contains(reason), qPrintable(e.message()));
+    }
+    QCOMPARE(t.filter(), QStringLiteral("Tipo < 5"));
+    QCOMPARE(t.asInteger(QStringLiteral("SeqAgenda")), current);
+    t.next();
+    QCOMPARE(t.asInteger(QStringLiteral("Tipo")), 3);
+    QCOMPARE(t.recordCount(), 5);
+}
+
+void TstStore::longFilterChains_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<int>("expected");
+    QStringList ors, ands, mixed;
+    for (int i = 1; i <= 5000; ++i) {
+        ors << QStringLiteral("SeqPessoa = %1").arg(i * 2); // the even keys
+        ands << QStringLiteral("SeqPessoa <> %1").arg(i + 10); // all but 11..5010
+        mixed << QStringLiteral("(SeqPessoa <= %1 or Nome = 'x%1')").arg(i + 19);
+    }
+    QTest::newRow("5000 termos com or") << ors.join(QStringLiteral(" or ")) << 15;
+    QTest::newRow("5000 termos com and") << ands.join(QStringLiteral(" AND ")) << 10;
+    QTest::newRow("5000 grupos com and e or") << mixed.join(QStringLiteral(" and ")) << 20;
+    QTest::newRow("not em série") << QStringLiteral("not not not (SeqPessoa > 3)") << 3;
+}
+
+// Filters built by a screen from long lists of choices run on both engines.
+void TstStore::longFilterChains()
+{
+    QFETCH(QString, filter);
+    QFETCH(int, expected);
+    TestDatabase tdb;
+    auto db = tdb.workstation();
+    Table t(*db, QStringLiteral("Pessoa"));
+    t.open();
+    db->begin();
+    for (int i = 1; i <= 30; ++i)
+        addPerson(t, i, QStringLiteral("Pessoa %1").arg(i), false);
+    db->commit();
+    t.setFilter(filter);
+    QCOMPARE(t.recordCount(), expected);
+    int n = 0;
+    for (t.first(); !t.eof(); t.next())
+        ++n;
+    QCOMPARE(n, expected);
+}
+
 void TstStore::navigationFollowsIndexAcrossWindows_data()
 {
     QTest::addColumn<QString>("index");
