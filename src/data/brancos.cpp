@@ -1,6 +1,7 @@
 #include "data/brancos.h"
 
 #include "data/sessao.h"
+#include "store/query.h"
 #include "store/table.h"
 
 #include <utility>
@@ -9,12 +10,20 @@ namespace tvx {
 
 double TtdmBrancos::branco(const QString &tabela, const QString &chave, const QString &nome, const QString &aviso)
 {
+    // The first row with an empty name, in the table's order. The name's
+    // index holds the empty names first (no sort key), in key order, so the
+    // engine reads only those instead of the whole catalog.
+    const store::TableDef &def = m_db.tableDef(tabela);
+    const store::ColumnDef *coluna = def.column(nome);
+    const QString indice = coluna && def.hasSortKey(*coluna) ? store::sortKeyColumn(coluna->name) + QStringLiteral(" IS NULL AND ")
+                                                             : QString();
+    store::Query vazio(m_db, QStringLiteral("SELECT %1 FROM %2 WHERE %3(%4 IS NULL OR rtrim(%4) = '') ORDER BY %1 LIMIT 1")
+                                 .arg(chave, tabela, indice, nome));
+    vazio.open();
+    if (!vazio.isEmpty())
+        return vazio.asFloat(chave);
     store::Table t(m_db, tabela);
     t.open();
-    // The first row with an empty name, in the table's order.
-    for (t.first(); !t.eof(); t.next())
-        if (t.isNull(nome))
-            return t.asFloat(chave);
     t.insert();
     t.setValue(nome, QStringLiteral(" "));
     // Indice is keyed by a number issued elsewhere: its blank row takes 0,

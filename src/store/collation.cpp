@@ -5,6 +5,7 @@
 #include <QString>
 #include <array>
 #include <cstring>
+#include <string>
 #include <sqlite3.h>
 
 namespace tvx::store {
@@ -132,6 +133,43 @@ QString sortKey(const QString &text)
     return QString::fromUcs4(reinterpret_cast<const char32_t *>(points.constData()), points.size());
 }
 
+// Primary weights, then the trimmed accent and case weights, then the text,
+// each part closed by 0x01, below every weight:
+//   1. the letters without accents, lower case (0x02 stands for any weight below it);
+//   2. per letter its accent's combining mark, 0x02 for none, trailing 0x02 left out;
+//   3. per letter 0x03 for a capital, 0x02 otherwise, trailing 0x02 left out;
+//   4. the text itself, which breaks the remaining ties.
+// A part that ends early compares below one that goes on, which is what the
+// left-out trailing weights mean, so comparing keys byte by byte in UTF-8
+// (code point by code point) gives the order of compareText().
+QString orderKey(const QString &text)
+{
+    if (text.isEmpty())
+        return {};
+    const QList<uint> points = text.toUcs4();
+    std::u32string key;
+    key.reserve(size_t(points.size()) * 3 + 3);
+    for (uint c : points)
+        key += std::max<char32_t>(primary(char32_t(c)), 2);
+    key += U'\x01';
+    qsizetype lastAccent = -1, lastCapital = -1;
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        if (secondary(char32_t(points[i])))
+            lastAccent = i;
+        if (tertiary(char32_t(points[i])))
+            lastCapital = i;
+    }
+    for (qsizetype i = 0; i <= lastAccent; ++i) {
+        const char32_t accent = secondary(char32_t(points[i]));
+        key += accent ? accent : U'\x02';
+    }
+    key += U'\x01';
+    for (qsizetype i = 0; i <= lastCapital; ++i)
+        key += tertiary(char32_t(points[i])) ? U'\x03' : U'\x02';
+    key += U'\x01';
+    return QString::fromUcs4(key.data(), qsizetype(key.size())) + text;
+}
+
 int compareText(const QString &a, const QString &b)
 {
     const QByteArray ua = a.toUtf8(), ub = b.toUtf8();
@@ -139,7 +177,7 @@ int compareText(const QString &a, const QString &b)
                        reinterpret_cast<const unsigned char *>(ub.constData()), int(ub.size()));
 }
 
-bool registerSqliteCollation(sqlite3 *db)
+bool registerSqliteFunctions(sqlite3 *db)
 {
     if (!db)
         return false;
@@ -148,6 +186,23 @@ bool registerSqliteCollation(sqlite3 *db)
         return false;
     return sqlite3_create_function(db, "tvx_lower", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqliteLower,
                                    nullptr, nullptr) == SQLITE_OK;
+}
+
+QString postgresLowerFunctionSql()
+{
+    // lower() folds ASCII in any locale; the accented Latin capitals are
+    // mapped first, so a server whose locale is "C" folds them too.
+    QString upper, lower;
+    for (char32_t c = 0xC0; c < kTableSize; ++c) {
+        const char32_t l = QChar::toLower(c);
+        if (l != c && QChar::isPrint(c)) {
+            upper += QChar(char16_t(c));
+            lower += QChar(char16_t(l));
+        }
+    }
+    return QStringLiteral("CREATE OR REPLACE FUNCTION tvx_lower(text) RETURNS text LANGUAGE sql IMMUTABLE STRICT "
+                          "PARALLEL SAFE AS $$ SELECT lower(translate($1, '%1', '%2')) $$")
+        .arg(upper, lower);
 }
 
 } // namespace tvx::store

@@ -10,14 +10,17 @@
 #include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlRecord>
 #include <QStandardPaths>
 #include <QUrl>
 #include <QUrlQuery>
 #include <QUuid>
 #include <sqlite3.h>
+#include <utility>
 
 namespace tvx::store {
 namespace {
@@ -222,7 +225,7 @@ void Database::open(const ConnectionInfo &info)
     if (!pg) {
         QVariant handle = db.driver()->handle();
         auto *sqlite = handle.isValid() ? *static_cast<sqlite3 *const *>(handle.data()) : nullptr;
-        if (!registerSqliteCollation(sqlite)) {
+        if (!registerSqliteFunctions(sqlite)) {
             close();
             throw StoreError(Condition::ConnectionFailed, QStringLiteral("Falha ao preparar o banco de dados SQLite."));
         }
@@ -271,6 +274,7 @@ void Database::close()
         }
         m_locks->stop();
     }
+    m_statements.clear(); // before the connection goes
     {
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
         db.close();
@@ -319,6 +323,69 @@ static QStringList existingColumns(Database &db, const QString &table)
     return cols;
 }
 
+// Files written before the sort-key columns named the collation PTBR in
+// their columns and indexes (PostgreSQL: the collation ptbr), which other
+// tools cannot read.
+bool Database::hasOldTextFormat()
+{
+    if (m_info.engine == Engine::SQLite)
+        return exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE sql LIKE '%COLLATE PTBR%' LIMIT 1")).next();
+    return exec(QStringLiteral("SELECT 1 FROM pg_collation WHERE collname = 'ptbr' AND collnamespace = "
+                               "current_schema()::regnamespace"))
+        .next();
+}
+
+// SQLite cannot change a column's collation: the table is made again and
+// its rows copied, keys and autoincrement counter included.
+void Database::rebuildSqliteTable(const TableDef &table)
+{
+    const QStringList have = existingColumns(*this, table.name);
+    QStringList objects;
+    {
+        QSqlQuery q = exec(QStringLiteral("SELECT type, name FROM sqlite_master WHERE tbl_name = ? AND sql IS NOT NULL "
+                                          "AND type IN ('index', 'trigger')"),
+                           {table.name});
+        while (q.next())
+            objects << QStringLiteral("DROP %1 IF EXISTS %2").arg(q.value(0).toString().toUpper(), q.value(1).toString());
+    }
+    for (const QString &sql : objects)
+        exec(sql);
+    const QString old = table.name + QStringLiteral("_antiga");
+    exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(table.name, old));
+    for (const QString &sql : createTableSql(m_info.engine, table))
+        exec(sql);
+    QStringList common;
+    for (const ColumnDef &c : table.columns)
+        if (have.contains(c.name.toLower()))
+            common << c.name;
+    exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(table.name, common.join(QStringLiteral(", ")), old));
+    if (table.hasAutoInc() && exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'sqlite_sequence'")).next())
+        exec(QStringLiteral("UPDATE sqlite_sequence SET seq = (SELECT MAX(seq) FROM sqlite_sequence WHERE name IN (?, ?)) "
+                            "WHERE name = ?"),
+             {table.name, old, table.name});
+    exec(QStringLiteral("DROP TABLE %1").arg(old));
+}
+
+// PostgreSQL changes the collation in place; the indexes are made again on
+// the sort-key columns.
+void Database::dropOldPostgresCollation()
+{
+    for (const TableDef &table : m_schema->tables) {
+        for (const IndexDef &index : table.indexes)
+            exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(sqlIndexName(table, index)));
+        QSqlQuery q = exec(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = "
+                                          "current_schema() AND table_name = ? AND collation_name = 'ptbr'"),
+                           {table.name.toLower()});
+        QStringList columns;
+        while (q.next())
+            columns << q.value(0).toString();
+        for (const QString &name : std::as_const(columns))
+            if (const ColumnDef *c = table.column(name))
+                exec(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3 COLLATE \"default\"")
+                         .arg(table.name, c->name, sqlColumnType(m_info.engine, *c, false)));
+    }
+}
+
 bool Database::createOrUpgrade()
 {
     const int current = schemaVersion();
@@ -327,9 +394,17 @@ bool Database::createOrUpgrade()
                          QStringLiteral("O banco de dados é de uma versão mais nova do Tarvex (esquema %1). Atualize o "
                                         "programa.")
                              .arg(current));
-    if (current == m_schema->version)
+    const bool oldText = current > 0 && hasOldTextFormat();
+    if (current == m_schema->version && !oldText)
         return false;
+    qCInfo(lcStore) << "banco" << m_info.displayUrl() << "no esquema" << current << "; atualizando para"
+                    << m_schema->version << (oldText ? "e tirando a ordenação própria do arquivo" : "");
     Transaction tx(*this);
+    // Every table's keys are written at the end of the upgrade.
+    const bool keepSortKeys = std::exchange(m_keepSortKeys, false);
+    const auto restoreKeeping = qScopeGuard([&] { m_keepSortKeys = keepSortKeys; });
+    if (oldText && m_info.engine == Engine::PostgreSQL)
+        dropOldPostgresCollation();
     for (const QString &sql : internalSql(m_info.engine))
         exec(sql);
     for (const TableDef &table : m_schema->tables) {
@@ -337,35 +412,100 @@ bool Database::createOrUpgrade()
         if (have.isEmpty()) {
             for (const QString &sql : createTableSql(m_info.engine, table))
                 exec(sql);
-            for (const QStringList &row : table.seedRows) {
-                QStringList names, marks;
-                QVariantList values;
-                for (qsizetype i = 0; i < row.size() && i < table.columns.size(); ++i) {
-                    const ColumnDef &c = table.columns.at(i);
-                    names << c.name;
-                    marks << QStringLiteral("?");
-                    values << toStorage(m_info.engine, c.type, normalizeValue(c, row.at(i)));
-                }
-                exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                         .arg(table.name, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                     values);
-            }
-        } else {
-            // An older schema: add what later versions declared.
-            for (const ColumnDef &c : table.columns)
-                if (!have.contains(c.name.toLower()))
-                    exec(addColumnSql(m_info.engine, table, c));
-            for (const QString &sql : createIndexSql(m_info.engine, table))
-                exec(sql);
+            for (const QStringList &row : table.seedRows)
+                insertSeed(table, row);
+            continue;
         }
+        if (oldText && m_info.engine == Engine::SQLite) {
+            rebuildSqliteTable(table);
+            continue;
+        }
+        // An older schema: add what later versions declared.
+        for (const ColumnDef &c : table.columns)
+            if (!have.contains(c.name.toLower()))
+                exec(addColumnSql(m_info.engine, table, c));
+        for (int i : table.sortKeyColumns()) {
+            const QString key = sortKeyColumn(table.columns.at(i).name);
+            if (!have.contains(key.toLower()))
+                exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table.name, key, sortKeyColumnType(m_info.engine)));
+        }
+        for (const QString &sql : createIndexSql(m_info.engine, table))
+            exec(sql);
     }
     for (const QString &sql : restrictionSql(m_info.engine, *m_schema))
         exec(sql);
+    for (const TableDef &table : m_schema->tables)
+        refreshSortKeys(table);
+    if (oldText && m_info.engine == Engine::PostgreSQL)
+        exec(QStringLiteral("DROP COLLATION IF EXISTS ptbr"));
     exec(QStringLiteral("DELETE FROM tvx_schema"));
     exec(QStringLiteral("INSERT INTO tvx_schema (versao) VALUES (?)"), {m_schema->version});
     tx.commit();
     m_locks->start();
     return true;
+}
+
+void Database::insertSeed(const TableDef &table, const QStringList &row)
+{
+    QStringList names, marks;
+    QVariantList values;
+    for (qsizetype i = 0; i < row.size() && i < table.columns.size(); ++i) {
+        const ColumnDef &c = table.columns.at(i);
+        const QVariant value = normalizeValue(c, row.at(i));
+        names << c.name;
+        values << toStorage(m_info.engine, c.type, value);
+        if (table.hasSortKey(c)) {
+            names << sortKeyColumn(c.name);
+            values << toStorage(m_info.engine, ColType::Text, orderKey(value.toString()));
+        }
+    }
+    for (qsizetype i = 0; i < names.size(); ++i)
+        marks << QStringLiteral("?");
+    exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+             .arg(table.name, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+         values);
+}
+
+int Database::refreshSortKeys(const TableDef &table)
+{
+    const QList<int> keyed = table.sortKeyColumns();
+    if (keyed.isEmpty() || table.primaryKey.isEmpty())
+        return 0;
+    QStringList select = table.primaryKey, sets, where;
+    for (int i : keyed) {
+        select << table.columns.at(i).name << sortKeyColumn(table.columns.at(i).name);
+        sets << sortKeyColumn(table.columns.at(i).name) + QStringLiteral(" = ?");
+    }
+    for (const QString &k : table.primaryKey)
+        where << k + QStringLiteral(" = ?");
+    QList<QVariantList> updates;
+    {
+        QSqlQuery q = exec(QStringLiteral("SELECT %1 FROM %2").arg(select.join(QStringLiteral(", ")), table.name));
+        const int nk = int(table.primaryKey.size());
+        while (q.next()) {
+            QVariantList keys;
+            bool stale = false;
+            for (qsizetype j = 0; j < keyed.size(); ++j) {
+                const QString text = fromStorage(ColType::Text, q.value(nk + 2 * int(j))).toString();
+                const QString key = orderKey(text);
+                const QVariant stored = q.value(nk + 2 * int(j) + 1);
+                stale = stale || (stored.isNull() ? !key.isEmpty() : stored.toString() != key);
+                keys << toStorage(m_info.engine, ColType::Text, key.isEmpty() ? QVariant() : QVariant(key));
+            }
+            if (!stale)
+                continue;
+            for (int c = 0; c < nk; ++c)
+                keys << q.value(c);
+            updates << keys;
+        }
+    }
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                            .arg(table.name, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND ")));
+    for (const QVariantList &binds : std::as_const(updates))
+        execute(sql, binds);
+    if (!updates.isEmpty())
+        qCInfo(lcStore) << "chaves de ordenação refeitas em" << table.name << ":" << updates.size() << "linhas";
+    return int(updates.size());
 }
 
 const TableDef *Database::findTableDef(const QString &name) const
@@ -403,8 +543,106 @@ void Database::dropWorkTable(const QString &name)
     }
 }
 
+// ---- statements the store runs over and over -------------------------------
+
+QSqlQuery &Database::cachedStatement(const QString &sql, std::optional<QSqlQuery> &spare)
+{
+    if (!isOpen())
+        throw StoreError(Condition::ConnectionFailed, QStringLiteral("O banco de dados não está aberto."));
+    auto it = m_statements.find(sql);
+    if (it != m_statements.end()) {
+        if (it->second.busy) { // run again while its rows are being read: a one-off
+            spare.emplace(prepare(sql));
+            return *spare;
+        }
+        it->second.lastUse = ++m_statementUses;
+        return it->second.query;
+    }
+    // The least used goes; not inside a transaction, where PostgreSQL would
+    // refuse to let it go after a failed statement and keep it on the server.
+    if (m_statements.size() >= kStatementCacheSize && m_txDepth == 0) {
+        auto oldest = m_statements.end();
+        for (auto i = m_statements.begin(); i != m_statements.end(); ++i)
+            if (!i->second.busy && (oldest == m_statements.end() || i->second.lastUse < oldest->second.lastUse))
+                oldest = i;
+        if (oldest != m_statements.end())
+            m_statements.erase(oldest);
+    }
+    auto &entry = m_statements[sql];
+    entry.query = prepare(sql);
+    entry.lastUse = ++m_statementUses;
+    return entry.query;
+}
+
+namespace {
+// Marks a cached statement busy while it runs and its rows are read.
+struct Busy {
+    bool *flag = nullptr;
+    explicit Busy(bool *f) : flag(f)
+    {
+        if (flag)
+            *flag = true;
+    }
+    ~Busy()
+    {
+        if (flag)
+            *flag = false;
+    }
+};
+} // namespace
+
+void Database::runCached(QSqlQuery &q, const QString &sql, const QVariantList &binds)
+{
+    for (qsizetype i = 0; i < binds.size(); ++i)
+        q.bindValue(int(i), binds.at(i));
+    ++m_statementsRun;
+    if (!q.exec()) {
+        const StoreError e = mapError(q.lastError(), sql);
+        q.finish();
+        throw e;
+    }
+}
+
+QList<QVariantList> Database::select(const QString &sql, const QVariantList &binds, QStringList *columnNames)
+{
+    std::optional<QSqlQuery> spare;
+    QSqlQuery &q = cachedStatement(sql, spare);
+    auto entry = m_statements.find(sql);
+    Busy busy(spare || entry == m_statements.end() ? nullptr : &entry->second.busy);
+    runCached(q, sql, binds);
+    const QSqlRecord record = q.record();
+    const int columns = record.count();
+    if (columnNames) {
+        columnNames->clear();
+        for (int i = 0; i < columns; ++i)
+            *columnNames << record.fieldName(i);
+    }
+    QList<QVariantList> rows;
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(columns);
+        for (int i = 0; i < columns; ++i)
+            row << q.value(i);
+        rows << std::move(row);
+    }
+    // Done with it: SQLite's statement must not keep its read open.
+    q.finish();
+    return rows;
+}
+
+int Database::execute(const QString &sql, const QVariantList &binds)
+{
+    std::optional<QSqlQuery> spare;
+    QSqlQuery &q = cachedStatement(sql, spare);
+    runCached(q, sql, binds);
+    const int affected = q.numRowsAffected();
+    q.finish();
+    return affected;
+}
+
 QSqlQuery Database::prepare(const QString &sql)
 {
+    ++m_statementsPrepared;
     QSqlQuery q(this->sql());
     q.setForwardOnly(true);
     if (!q.prepare(sql))
@@ -414,27 +652,86 @@ QSqlQuery Database::prepare(const QString &sql)
 
 void Database::execPrepared(QSqlQuery &query)
 {
+    ++m_statementsRun;
     if (!query.exec())
         throw mapError(query.lastError(), query.lastQuery());
+    keepSortKeys(query.lastQuery());
+}
+
+// A text written by plain SQL has no sort key, or a stale one: the order and
+// the searches by the key would miss its row. New rows are found through the
+// key's index (a null key with a text); an UPDATE that names a keyed column
+// has every key of the table checked.
+void Database::keepSortKeys(const QString &sql)
+{
+    if (!m_keepSortKeys || !m_schema)
+        return;
+    static const QRegularExpression write(QStringLiteral("^\\s*(INSERT\\s+INTO|UPDATE)\\s+([A-Za-z_][A-Za-z0-9_]*)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = write.match(sql);
+    if (!m.hasMatch())
+        return;
+    const TableDef *table = findTableDef(m.captured(2));
+    if (!table || table->primaryKey.isEmpty())
+        return;
+    const QList<int> keyed = table->sortKeyColumns();
+    if (keyed.isEmpty())
+        return;
+    if (m.captured(1).startsWith(QLatin1Char('U'), Qt::CaseInsensitive)) {
+        const QString set = sql.mid(m.capturedEnd());
+        for (int i : keyed) {
+            const QRegularExpression named(QStringLiteral("\\b%1\\b\\s*=").arg(table->columns.at(i).name),
+                                           QRegularExpression::CaseInsensitiveOption);
+            if (set.contains(named)) {
+                refreshSortKeys(*table);
+                return;
+            }
+        }
+        return;
+    }
+    const int nk = int(table->primaryKey.size());
+    for (int i : keyed) {
+        const ColumnDef &c = table->columns.at(i);
+        const QString key = sortKeyColumn(c.name);
+        const QList<QVariantList> rows =
+            select(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 IS NULL AND %2 IS NOT NULL")
+                       .arg(table->primaryKey.join(QStringLiteral(", ")), c.name, table->name, key));
+        QStringList where;
+        for (const QString &k : table->primaryKey)
+            where << k + QStringLiteral(" = ?");
+        const QString update = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3")
+                                   .arg(table->name, key, where.join(QStringLiteral(" AND ")));
+        for (const QVariantList &row : rows) {
+            const QString text = fromStorage(ColType::Text, row.value(nk)).toString();
+            const QString k = orderKey(text);
+            QVariantList binds{toStorage(m_info.engine, ColType::Text, k.isEmpty() ? QVariant() : QVariant(k))};
+            binds << row.mid(0, nk);
+            execute(update, binds);
+        }
+    }
 }
 
 QSqlQuery Database::exec(const QString &sql, const QVariantList &binds)
 {
     if (!isOpen())
         throw StoreError(Condition::ConnectionFailed, QStringLiteral("O banco de dados não está aberto."));
+    ++m_statementsRun;
     QSqlQuery q(this->sql());
     q.setForwardOnly(true);
     if (binds.isEmpty()) {
         if (!q.exec(sql))
             throw mapError(q.lastError(), sql);
+        keepSortKeys(sql);
         return q;
     }
+    ++m_statementsPrepared;
     if (!q.prepare(sql))
         throw mapError(q.lastError(), sql);
     for (const QVariant &v : binds)
         q.addBindValue(v);
     if (!q.exec())
         throw mapError(q.lastError(), sql);
+    keepSortKeys(sql);
     return q;
 }
 
@@ -591,8 +888,8 @@ LockManager &Database::locks()
 
 void Database::flush(const QString &)
 {
-    if (m_info.engine == Engine::SQLite && m_txDepth == 0)
-        m_locks->heartbeat();
+    // Every statement outside a transaction commits on its own, and the
+    // heartbeat has its own thread: nothing is left to push to the others.
 }
 
 QString Database::orderTerm(const QString &column, bool descending) const

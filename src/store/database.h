@@ -16,7 +16,9 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariantList>
+#include <map>
 #include <memory>
+#include <optional>
 
 class QSqlError;
 
@@ -84,7 +86,25 @@ public:
     void dropWorkTable(const QString &name);
 
     // Runs a statement with positional ('?') or named values; throws StoreError.
+    // For one-off statements: each run prepares its own.
     QSqlQuery exec(const QString &sql, const QVariantList &binds = {});
+    // The statements the store runs over and over: prepared once on this
+    // connection and kept (one round trip per run on PostgreSQL), values
+    // bound by position ('?'). select() reads every row before it returns.
+    QList<QVariantList> select(const QString &sql, const QVariantList &binds = {}, QStringList *columnNames = nullptr);
+    int execute(const QString &sql, const QVariantList &binds = {});
+    // Statements sent to the engine since the connection opened (each one a
+    // round trip on PostgreSQL), and how many of them prepared one.
+    qint64 statementCount() const { return m_statementsRun; }
+    qint64 prepareCount() const { return m_statementsPrepared; }
+    // Writes the sort keys a table's rows lack or that no longer match their
+    // text (rows written by other tools); gives how many rows changed.
+    int refreshSortKeys(const TableDef &table);
+    // Rows written around the store, by an INSERT or UPDATE run with exec()
+    // or execPrepared(), get the sort keys of their texts right after the
+    // statement (on by default; a bulk loader writing the keys itself turns
+    // it off).
+    void setKeepsSortKeysOfPlainWrites(bool keep) { m_keepSortKeys = keep; }
     QSqlQuery prepare(const QString &sql);
     void execPrepared(QSqlQuery &query);
     // Turns an engine failure into the matching condition, logged with its detail.
@@ -109,9 +129,8 @@ public:
     LockManager &locks();
     QString sessionId() const { return m_sessionId; }
 
-    // Makes the changes of this workstation visible to the others at once.
-    // Every statement already commits on its own outside a transaction, so
-    // this only checkpoints SQLite's write-ahead log when it has grown.
+    // Makes the changes of this workstation visible to the others at once:
+    // every statement already commits on its own outside a transaction.
     void flush(const QString &tableName = {});
 
     // Text of the order clause for an index column on this engine.
@@ -119,6 +138,13 @@ public:
 
 private:
     static QString connectOptions(const ConnectionInfo &info);
+    QSqlQuery &cachedStatement(const QString &sql, std::optional<QSqlQuery> &spare);
+    void runCached(QSqlQuery &q, const QString &sql, const QVariantList &binds);
+    bool hasOldTextFormat();
+    void rebuildSqliteTable(const TableDef &table);
+    void dropOldPostgresCollation();
+    void insertSeed(const TableDef &table, const QStringList &row);
+    void keepSortKeys(const QString &sql);
     StoreError classify(const QSqlError &error, const QString &context) const;
     void undoSavepoint(int level);
 
@@ -129,6 +155,17 @@ private:
     QList<TableDef> m_workTables;
     int m_txDepth = 0;
     int m_busyTimeoutMs = 10000;
+    bool m_keepSortKeys = true;
+    struct CachedStatement {
+        QSqlQuery query;
+        quint64 lastUse = 0;
+        bool busy = false;
+    };
+    static constexpr size_t kStatementCacheSize = 256;
+    std::map<QString, CachedStatement> m_statements;
+    quint64 m_statementUses = 0;
+    qint64 m_statementsRun = 0;
+    qint64 m_statementsPrepared = 0;
     std::unique_ptr<LockManager> m_locks;
 };
 

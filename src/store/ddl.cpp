@@ -1,5 +1,7 @@
 #include "store/ddl.h"
 
+#include "store/collation.h"
+
 #include <QMap>
 
 namespace tvx::store {
@@ -32,10 +34,9 @@ QString sqlColumnType(Engine engine, const ColumnDef &column, bool primaryKeyAlo
     case ColType::Time:
         return pg ? QStringLiteral("TIME") : QStringLiteral("TEXT");
     case ColType::Text:
-        return pg ? QStringLiteral("VARCHAR(%1) COLLATE ptbr").arg(column.width > 0 ? column.width : 255)
-                  : QStringLiteral("TEXT COLLATE PTBR");
+        return pg ? QStringLiteral("VARCHAR(%1)").arg(column.width > 0 ? column.width : 255) : QStringLiteral("TEXT");
     case ColType::Memo:
-        return pg ? QStringLiteral("TEXT COLLATE ptbr") : QStringLiteral("TEXT COLLATE PTBR");
+        return QStringLiteral("TEXT");
     case ColType::Graphic:
         return pg ? QStringLiteral("BYTEA") : QStringLiteral("BLOB");
     }
@@ -57,11 +58,23 @@ QList<IndexColumn> fullIndexColumns(const TableDef &table, const IndexDef *index
     return cols;
 }
 
-static QString indexTerm(Engine engine, const IndexColumn &c)
+QString sortKeyColumnType(Engine engine)
 {
+    return engine == Engine::PostgreSQL ? QStringLiteral("TEXT COLLATE \"C\"") : QStringLiteral("TEXT");
+}
+
+QString orderColumnName(const TableDef &table, const QString &column)
+{
+    const ColumnDef *c = table.column(column);
+    return c && table.hasSortKey(*c) ? sortKeyColumn(c->name) : column;
+}
+
+static QString indexTerm(Engine engine, const TableDef &table, const IndexColumn &c)
+{
+    const QString name = orderColumnName(table, c.name);
     if (engine == Engine::PostgreSQL)
-        return c.name + (c.descending ? QStringLiteral(" DESC NULLS LAST") : QStringLiteral(" ASC NULLS FIRST"));
-    return c.descending ? c.name + QStringLiteral(" DESC") : c.name;
+        return name + (c.descending ? QStringLiteral(" DESC NULLS LAST") : QStringLiteral(" ASC NULLS FIRST"));
+    return c.descending ? name + QStringLiteral(" DESC") : name;
 }
 
 QStringList createTableSql(Engine engine, const TableDef &table, bool temporary)
@@ -73,6 +86,8 @@ QStringList createTableSql(Engine engine, const TableDef &table, bool temporary)
         const bool isKey = autoKey && c.name.compare(table.primaryKey.first(), Qt::CaseInsensitive) == 0;
         defs << c.name + QLatin1Char(' ') + sqlColumnType(engine, c, isKey);
     }
+    for (int i : table.sortKeyColumns())
+        defs << sortKeyColumn(table.columns.at(i).name) + QLatin1Char(' ') + sortKeyColumnType(engine);
     if (!table.primaryKey.isEmpty() && !autoKey)
         defs << QStringLiteral("PRIMARY KEY (%1)").arg(table.primaryKey.join(QStringLiteral(", ")));
     QStringList out;
@@ -88,7 +103,7 @@ QStringList createIndexSql(Engine engine, const TableDef &table)
     for (const IndexDef &index : table.indexes) {
         QStringList terms;
         for (const IndexColumn &c : fullIndexColumns(table, &index))
-            terms << indexTerm(engine, c);
+            terms << indexTerm(engine, table, c);
         out << QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
                    .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), sqlIndexName(table, index), table.name,
                         terms.join(QStringLiteral(", ")));
@@ -105,18 +120,8 @@ QStringList internalSql(Engine engine)
 {
     const bool pg = engine == Engine::PostgreSQL;
     QStringList out;
-    if (pg) {
-        // Brazilian order through ICU; equality stays exact (deterministic).
-        out << QStringLiteral(
-            "DO $$ BEGIN "
-            "IF NOT EXISTS (SELECT 1 FROM pg_collation WHERE collname = 'ptbr' "
-            "AND collnamespace = current_schema()::regnamespace) THEN "
-            "BEGIN CREATE COLLATION ptbr (provider = icu, locale = 'pt-BR'); "
-            "EXCEPTION WHEN OTHERS THEN CREATE COLLATION ptbr FROM \"C\"; END; "
-            "END IF; END $$");
-        out << QStringLiteral("CREATE OR REPLACE FUNCTION tvx_lower(text) RETURNS text LANGUAGE sql IMMUTABLE STRICT "
-                              "PARALLEL SAFE AS 'SELECT lower($1 COLLATE ptbr)'");
-    }
+    if (pg)
+        out << postgresLowerFunctionSql();
     out << QStringLiteral("CREATE TABLE IF NOT EXISTS tvx_schema (versao INTEGER NOT NULL)");
     out << QStringLiteral("CREATE TABLE IF NOT EXISTS tvx_estacao (sessao VARCHAR(40) PRIMARY KEY, maquina VARCHAR(255), "
                           "pid INTEGER, pid_servidor INTEGER, batida BIGINT NOT NULL)");

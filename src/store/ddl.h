@@ -13,6 +13,11 @@ namespace tvx::store {
 QString sqlIndexName(const TableDef &table, const IndexDef &index);
 
 QString sqlColumnType(Engine engine, const ColumnDef &column, bool primaryKeyAlone);
+// The type of a sort-key column: plain text compared byte by byte.
+QString sortKeyColumnType(Engine engine);
+// The column an index or an ORDER BY uses for a column: its sort key for a
+// text column that has one, else the column itself.
+QString orderColumnName(const TableDef &table, const QString &column);
 
 // The columns of an index in storage order: its own, then the primary key
 // columns it lacks, so that every index gives a total order.
@@ -25,7 +30,7 @@ QStringList createIndexSql(Engine engine, const TableDef &table);
 QString addColumnSql(Engine engine, const TableDef &table, const ColumnDef &column);
 
 // The store's own objects: schema version, workstations, record locks,
-// the text order and folding on PostgreSQL.
+// case folding on PostgreSQL.
 QStringList internalSql(Engine engine);
 // Triggers refusing to delete a master row that has detail rows.
 QStringList restrictionSql(Engine engine, const Schema &schema);

@@ -38,6 +38,26 @@ bool TableDef::hasAutoInc() const
     return false;
 }
 
+bool TableDef::hasSortKey(const ColumnDef &c) const
+{
+    if (c.type != ColType::Text)
+        return false;
+    for (const IndexDef &ix : indexes)
+        for (const IndexColumn &ic : ix.columns)
+            if (ic.name.compare(c.name, Qt::CaseInsensitive) == 0)
+                return true;
+    return false;
+}
+
+QList<int> TableDef::sortKeyColumns() const
+{
+    QList<int> out;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        if (hasSortKey(columns.at(i)))
+            out << int(i);
+    return out;
+}
+
 const TableDef *Schema::table(const QString &name) const
 {
     for (const TableDef &t : tables)

@@ -53,7 +53,17 @@ struct TableDef {
     int columnIndex(const QString &name) const;         // -1 when absent
     const IndexDef *index(const QString &name) const;   // case-insensitive
     bool hasAutoInc() const;
+    // A text column that takes part in an index is ordered by a sort-key
+    // column the store keeps beside it (see collation.h).
+    bool hasSortKey(const ColumnDef &column) const;
+    QList<int> sortKeyColumns() const; // indexes into columns, in column order
 };
+
+// The name of the sort-key column of a text column: "Nome" -> "Nome_ord".
+inline QString sortKeyColumn(const QString &column)
+{
+    return column + QStringLiteral("_ord");
+}
 
 // A master row may not be deleted while rows of a detail table refer to it.
 struct DeleteRestriction {

@@ -2,17 +2,68 @@
 // that does it without opening a window.
 #include "data/esquema.h"
 #include "store/database.h"
+#include "store/collation.h"
 #include "store/ddl.h"
 #include "store/table.h"
 #include "testdb.h"
 
 #include <QProcess>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTest>
 
 using namespace tvx::store;
 using tvx::tarvexSchema;
 using tvx::test::TestDatabase;
+
+namespace {
+
+void addNames(Database &db, const QStringList &names)
+{
+    Table t(db, QStringLiteral("Pessoa"));
+    t.open();
+    int seq = 0;
+    for (const QString &n : names) {
+        t.insert();
+        t.setValue(QStringLiteral("SeqPessoa"), ++seq);
+        t.setValue(QStringLiteral("Nome"), n);
+        t.post();
+    }
+}
+
+const QStringList kNames{QStringLiteral("Zé"), QStringLiteral("Álvaro"), QStringLiteral("alvaro"),
+                         QStringLiteral("Bruno"), QStringLiteral("Alvaro"), QStringLiteral("Édson")};
+const QStringList kOrdered{QStringLiteral("alvaro"), QStringLiteral("Alvaro"), QStringLiteral("Álvaro"),
+                           QStringLiteral("Bruno"), QStringLiteral("Édson"), QStringLiteral("Zé")};
+
+// Runs the sqlite3 shell on the file; gives its output lines.
+QStringList shell(const QString &file, const QString &sql)
+{
+    const QString sqlite3 = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (sqlite3.isEmpty())
+        qFatal("o programa sqlite3 não está instalado (scripts/setup o instala)");
+    QProcess p;
+    p.start(sqlite3, {QStringLiteral("-bail"), file, sql});
+    p.waitForFinished(60000);
+    if (p.exitCode() != 0)
+        qWarning("sqlite3: %s", p.readAllStandardError().constData());
+    return p.exitCode() == 0 ? QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                             : QStringList{QStringLiteral("falhou")};
+}
+
+// The names of Pessoa in the order of its name index.
+QStringList namesInIndexOrder(Database &db)
+{
+    Table t(db, QStringLiteral("Pessoa"));
+    t.setIndexName(QStringLiteral("indNome"));
+    t.open();
+    QStringList order;
+    for (t.first(); !t.eof(); t.next())
+        order << t.asString(QStringLiteral("Nome"));
+    return order;
+}
+
+} // namespace
 
 class TstSchema : public QObject {
     Q_OBJECT
@@ -21,6 +72,9 @@ private slots:
     void createsEveryTableWithSeeds();
     void createIsIdempotentAndUpgradesOlderSchema();
     void textOrderIsBrazilian();
+    void sortKeysFollowTheOrder();
+    void fileReadableByStandardTools();
+    void upgradesFileWithOwnCollation();
     void commandLine_data();
     void commandLine();
 };
@@ -101,24 +155,126 @@ void TstSchema::textOrderIsBrazilian()
 {
     TestDatabase tdb;
     auto db = tdb.workstation();
+    addNames(*db, kNames);
+    // Letters first, then accents, then case (lower first), on both engines.
+    QCOMPARE(namesInIndexOrder(*db), kOrdered);
+}
+
+// The sort keys compare, byte by byte, as the Brazilian order does.
+void TstSchema::sortKeysFollowTheOrder()
+{
+    if (tvx::test::currentEngine() != Engine::SQLite)
+        QSKIP("no database involved");
+    const QStringList words{QStringLiteral("a"), QStringLiteral("A"), QStringLiteral("á"), QStringLiteral("Á"),
+                            QStringLiteral("ab"), QStringLiteral("Ab"), QStringLiteral("ãb"), QStringLiteral("b"),
+                            QStringLiteral("ç"), QStringLiteral("c"), QStringLiteral("Zé"), QStringLiteral("ze"),
+                            QStringLiteral("Ana Maria"), QStringLiteral("Anabela"), QStringLiteral("Édson"),
+                            QStringLiteral("edson"), QStringLiteral("1º"), QStringLiteral("😀"), QStringLiteral("São"),
+                            QStringLiteral("Sao"), QStringLiteral("SAO"), QStringLiteral("são paulo")};
+    for (const QString &x : words) {
+        for (const QString &y : words) {
+            const QByteArray kx = orderKey(x).toUtf8(), ky = orderKey(y).toUtf8();
+            const int bytes = kx == ky ? 0 : (kx < ky ? -1 : 1);
+            const int order = compareText(x, y);
+            QVERIFY2(bytes == (order < 0 ? -1 : order > 0 ? 1 : 0), qPrintable(x + QStringLiteral(" / ") + y));
+        }
+    }
+    QVERIFY(orderKey(QString()).isEmpty());
+}
+
+
+// The standard shell checks, reads and orders the file without the program.
+void TstSchema::fileReadableByStandardTools()
+{
+    if (tvx::test::currentEngine() != Engine::SQLite)
+        QSKIP("a file of SQLite");
+    TestDatabase tdb;
+    const QString file = tdb.url().mid(7);
+    {
+        auto db = tdb.workstation();
+        addNames(*db, kNames);
+    }
+    QCOMPARE(shell(file, QStringLiteral("PRAGMA integrity_check")), QStringList{QStringLiteral("ok")});
+    QCOMPARE(shell(file, QStringLiteral("SELECT count(*) FROM Area")), QStringList{QStringLiteral("1")});
+    QCOMPARE(shell(file, QStringLiteral("SELECT Nome FROM Pessoa ORDER BY Nome_ord")), kOrdered);
+    QCOMPARE(shell(file, QStringLiteral("SELECT Nome FROM Pessoa WHERE Nome = 'Zé'")), QStringList{QStringLiteral("Zé")});
+    QVERIFY(shell(file, QStringLiteral(".dump")).size() > 100);
+}
+
+// A database written by an earlier version, whose texts carry the program's
+// own collation, is upgraded in place: rows, keys and counters kept, the
+// collation gone, the order still Brazilian.
+void TstSchema::upgradesFileWithOwnCollation()
+{
+    TestDatabase tdb(tvx::test::currentEngine(), false);
+    const bool pg = tvx::test::currentEngine() == Engine::PostgreSQL;
+    {
+        Database db(tarvexSchema());
+        db.open(tdb.url());
+        const QString collate = pg ? QStringLiteral(" COLLATE ptbr") : QStringLiteral(" COLLATE PTBR");
+        if (pg)
+            db.exec(QStringLiteral("CREATE COLLATION ptbr FROM \"C\""));
+        for (const QString &sql : internalSql(db.engine()))
+            db.exec(sql);
+        for (const TableDef &t : tarvexSchema().tables) {
+            const bool autoKey = t.primaryKey.size() == 1 && t.column(t.primaryKey.first())->type == ColType::AutoInc;
+            QStringList defs;
+            for (const ColumnDef &c : t.columns)
+                defs << c.name + QLatin1Char(' ') + sqlColumnType(db.engine(), c, autoKey && c.name == t.primaryKey.first())
+                            + (c.isText() ? collate : QString());
+            if (!autoKey)
+                defs << QStringLiteral("PRIMARY KEY (%1)").arg(t.primaryKey.join(QStringLiteral(", ")));
+            db.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(t.name, defs.join(QStringLiteral(", "))));
+            for (const IndexDef &i : t.indexes) {
+                QStringList cols;
+                for (const IndexColumn &c : fullIndexColumns(t, &i))
+                    cols << c.name + (c.descending ? QStringLiteral(" DESC") : QString());
+                db.exec(QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(sqlIndexName(t, i), t.name, cols.join(QStringLiteral(", "))));
+            }
+        }
+        for (const QString &sql : restrictionSql(db.engine(), tarvexSchema()))
+            db.exec(sql);
+        db.exec(QStringLiteral("INSERT INTO tvx_schema (versao) VALUES (?)"), {tarvexSchema().version});
+        int seq = 0;
+        for (const QString &n : kNames)
+            db.exec(QStringLiteral("INSERT INTO Pessoa (SeqPessoa, Nome) VALUES (?, ?)"), {++seq, n});
+        for (int i = 1; i <= 3; ++i)
+            db.exec(QStringLiteral("INSERT INTO Area (Descricao) VALUES (?)"), {QStringLiteral("Área %1").arg(i)});
+        db.exec(QStringLiteral("DELETE FROM Area WHERE SeqArea = 3")); // its number is never issued again
+    }
+    if (pg) {
+        Database db(tarvexSchema());
+        db.open(tdb.url());
+        QVERIFY(db.createOrUpgrade());
+    } else {
+        QProcess p;
+        p.start(QStringLiteral(TARVEX_BIN), {QStringLiteral("--banco"), tdb.url(), QStringLiteral("--criar")});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 0);
+        const QString file = tdb.url().mid(7);
+        QCOMPARE(shell(file, QStringLiteral("PRAGMA integrity_check")), QStringList{QStringLiteral("ok")});
+        QCOMPARE(shell(file, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE sql LIKE '%COLLATE%'")),
+                 QStringList{QStringLiteral("0")});
+        QCOMPARE(shell(file, QStringLiteral("SELECT Nome FROM Pessoa ORDER BY Nome_ord")), kOrdered);
+    }
+    auto db = tdb.workstation();
+    QVERIFY(!db->createOrUpgrade()); // nothing left to do
+    QCOMPARE(namesInIndexOrder(*db), kOrdered);
     Table t(*db, QStringLiteral("Pessoa"));
     t.setIndexName(QStringLiteral("indNome"));
     t.open();
-    const QStringList names{QStringLiteral("Zé"), QStringLiteral("Álvaro"), QStringLiteral("alvaro"),
-                            QStringLiteral("Bruno"), QStringLiteral("Alvaro"), QStringLiteral("Édson")};
-    int seq = 0;
-    for (const QString &n : names) {
-        t.insert();
-        t.setValue(QStringLiteral("SeqPessoa"), ++seq);
-        t.setValue(QStringLiteral("Nome"), n);
-        t.post();
+    QVERIFY(t.findKey({QStringLiteral("Édson")}));
+    Table area(*db, QStringLiteral("Area"));
+    area.open();
+    area.insert();
+    area.setValue(QStringLiteral("Descricao"), QStringLiteral("Nova"));
+    area.post();
+    QCOMPARE(area.asInteger(QStringLiteral("SeqArea")), 4);
+    if (pg) {
+        QSqlQuery q = db->exec(QStringLiteral("SELECT count(*) FROM pg_collation WHERE collname = 'ptbr'"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 0);
     }
-    QStringList order;
-    for (t.first(); !t.eof(); t.next())
-        order << t.asString(QStringLiteral("Nome"));
-    // Letters first, then accents, then case (lower first), on both engines.
-    QCOMPARE(order, QStringList({QStringLiteral("alvaro"), QStringLiteral("Alvaro"), QStringLiteral("Álvaro"),
-                                 QStringLiteral("Bruno"), QStringLiteral("Édson"), QStringLiteral("Zé")}));
 }
 
 void TstSchema::commandLine_data()

@@ -9,6 +9,8 @@
 #include "testdb.h"
 
 #include <QProcess>
+#include <QScopeGuard>
+#include <QSqlQuery>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QRandomGenerator>
@@ -98,6 +100,7 @@ private slots:
     void textWidthCountsCharacters();
     void settingsFileIsOwnersOnly();
     void logFileRotatesAndIsPrivate();
+    void readsReuseTheirStatements();
 };
 
 void TstStore::lockSeenByOtherWorkstation()

@@ -115,6 +115,8 @@ void TstWidgets::criaPessoas()
         q.addBindValue(toStorage(m_db->engine(), ColType::Date, QDate(2024, 1, 1).addDays(i % 300)));
         m_db->execPrepared(q);
     }
+    // Written around the store: the name index's sort keys come after.
+    m_db->refreshSortKeys(m_db->tableDef(QStringLiteral("Pessoa")));
     tx.commit();
 }
 

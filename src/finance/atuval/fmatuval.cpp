@@ -124,7 +124,7 @@ TFmAtuVal::TFmAtuVal(store::Database &db, QWidget *parent) : Tela(parent), m_db(
 void TFmAtuVal::abreIndices()
 {
     try {
-        store::Query q(m_db, u"SELECT SeqIndice, Descricao, Diario FROM Indice ORDER BY Descricao"_s);
+        store::Query q(m_db, u"SELECT SeqIndice, Descricao, Diario FROM Indice ORDER BY Descricao_ord"_s);
         for (q.open(); !q.eof(); q.next()) {
             if (q.asString(u"Descricao"_s).isEmpty())
                 continue;
