@@ -77,10 +77,17 @@ private slots:
     void processWithDetailsIsNotDeleted_data();
     void processWithDetailsIsNotDeleted();
     void lockOfKilledWorkstationIsReclaimed();
+    void lockOfSilentWorkstationExpires_data();
     void lockOfSilentWorkstationExpires();
+    void workstationConnectedDuringATransactionIsAlive();
+    void heartbeatFailureIsReported();
     void filters_data();
     void filters();
     void malformedFilterLeavesOpeningAsItWas();
+    void refusedFilterLeavesOpeningAsItWas_data();
+    void refusedFilterLeavesOpeningAsItWas();
+    void longFilterChains_data();
+    void longFilterChains();
     void navigationFollowsIndexAcrossWindows_data();
     void navigationFollowsIndexAcrossWindows();
     void keySearch();
@@ -255,22 +262,95 @@ void TstStore::lockOfKilledWorkstationIsReclaimed()
                                   t.cancel();
                               }),
                               Condition(0), 10000);
+    // Its registration went too: only the live workstation is left.
+    QSqlQuery left = a->exec(QStringLiteral("SELECT COUNT(*) FROM tvx_estacao"));
+    QVERIFY(left.next());
+    QCOMPARE(left.value(0).toInt(), 1);
 }
 
+void TstStore::lockOfSilentWorkstationExpires_data()
+{
+    QTest::addColumn<bool>("beating");
+    QTest::newRow("interface ocupada, batida em dia") << true;
+    QTest::newRow("estação parada") << false;
+}
+
+// A workstation of another machine holds a lock while its user-interface
+// thread is busy for 90 seconds (a long report): its heartbeat thread keeps
+// it alive. A workstation that stopped beating altogether loses the lock.
 void TstStore::lockOfSilentWorkstationExpires()
 {
+    QFETCH(bool, beating);
     TestDatabase tdb;
-    auto a = tdb.workstation(), b = tdb.workstation();
-    addProcess(*a, 1);
-    Table ta(*a, QStringLiteral("Processo")), tb(*b, QStringLiteral("Processo"));
+    Database a(tarvexSchema());
+    a.locks().setMachineName(QStringLiteral("outra-maquina"));
+    a.locks().setHeartbeatIntervalMs(beating ? 20 : -1);
+    a.open(tdb.url());
+    auto b = tdb.workstation();
+    addProcess(a, 1);
+    Table ta(a, QStringLiteral("Processo")), tb(*b, QStringLiteral("Processo"));
     ta.open();
     tb.open();
     ta.edit();
-    b->locks().setTimeoutMs(300);
     QCOMPARE(conditionOf([&] { tb.edit(); }), Condition::RecordLocked);
-    QTest::qWait(700); // a's heartbeat is now older than b's timeout
+    LockClock::advance(90000);
+    const auto back = qScopeGuard([] { LockClock::reset(); });
+    if (beating) // a beat written after the 90 seconds went by
+        QTRY_VERIFY_WITH_TIMEOUT(b->locks().heartbeatAgeMs(a.sessionId()) < b->locks().timeoutMs(), 10000);
+    QCOMPARE(conditionOf([&] {
+                 tb.edit();
+                 tb.cancel();
+             }),
+             beating ? Condition::RecordLocked : Condition(0));
+    // The dead workstation's registration went with its locks.
+    QCOMPARE(b->locks().heartbeatAgeMs(a.sessionId()) >= 0, beating);
+}
+
+// On PostgreSQL the server shows a transaction its first look at the
+// connections: a workstation that connected since is not taken for dead.
+void TstStore::workstationConnectedDuringATransactionIsAlive()
+{
+    if (tvx::test::currentEngine() != Engine::PostgreSQL)
+        QSKIP("only PostgreSQL keeps a look at its connections");
+    TestDatabase tdb;
+    auto a = tdb.workstation();
+    addProcess(*a, 1);
+    a->begin();
+    a->exec(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity"));
+    Database b(tarvexSchema());
+    b.locks().setMachineName(QStringLiteral("outra-maquina"));
+    b.open(tdb.url());
+    Table tb(b, QStringLiteral("Processo")), ta(*a, QStringLiteral("Processo"));
+    tb.open();
     tb.edit();
+    ta.open();
+    QCOMPARE(conditionOf([&] { ta.edit(); }), Condition::RecordLocked);
+    a->rollback();
     tb.cancel();
+}
+
+// The heartbeat's troubles are told to the workstation, not swallowed: its
+// registration removed by another one, its connection lost.
+void TstStore::heartbeatFailureIsReported()
+{
+    TestDatabase tdb;
+    Database a(tarvexSchema());
+    a.locks().setHeartbeatIntervalMs(20);
+    a.open(tdb.url());
+    QStringList told;
+    a.locks().onHeartbeatFailure = [&](const QString &message) { told << message; };
+    auto b = tdb.workstation();
+    b->exec(QStringLiteral("DELETE FROM tvx_estacao WHERE sessao = ?"), {a.sessionId()});
+    QTRY_COMPARE_WITH_TIMEOUT(told.size(), 1, 10000);
+    QVERIFY(told.first().startsWith(QStringLiteral("Outra estação considerou esta desligada")));
+    QVERIFY(b->locks().heartbeatAgeMs(a.sessionId()) >= 0); // registered again
+    if (a.engine() != Engine::PostgreSQL)
+        return;
+    // Its own connection cut by the server: the next beat fails and says so.
+    b->exec(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database() "
+                           "AND pid NOT IN (SELECT pid_servidor FROM tvx_estacao) AND pid <> pg_backend_pid()"));
+    QTRY_COMPARE_WITH_TIMEOUT(told.size(), 2, 10000);
+    QVERIFY(told.last().startsWith(QStringLiteral("Falha ao manter esta estação registrada")));
 }
 
 void TstStore::filters_data()
@@ -1051,6 +1131,51 @@ void TstStore::logFileRotatesAndIsPrivate()
     QVERIFY(!QFile::exists(path + QStringLiteral(".4")));
     const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::ReadOther;
     QCOMPARE(log.permissions() & others, QFileDevice::Permissions());
+}
+
+// A read runs one statement, prepared once per connection: a master row and
+// its details are two round trips on PostgreSQL, a short detail window ends
+// without another, and refused deletes leave no statement on the server.
+void TstStore::readsReuseTheirStatements()
+{
+    TestDatabase tdb;
+    auto db = tdb.workstation();
+    for (int p = 1; p <= 3; ++p) {
+        addProcess(*db, p);
+        Table entry(*db, QStringLiteral("Agenda"));
+        entry.open();
+        for (int d = 1; d <= p; ++d) {
+            entry.insert();
+            entry.setValue(kSeqProcesso, p);
+            entry.setValue(QStringLiteral("DataAndam"), QDate(2024, 1, d));
+            entry.post();
+        }
+    }
+    Table master(*db, QStringLiteral("Processo")), detail(*db, QStringLiteral("Agenda"));
+    master.open();
+    detail.setIndexName(QStringLiteral("indProcData"));
+    detail.setMaster(&master, {kSeqProcesso});
+    detail.open();
+    master.findKey({2}); // every statement of the switch prepared once
+    const qint64 runs = db->statementCount(), prepares = db->prepareCount();
+    master.findKey({3});
+    QCOMPARE(db->statementCount() - runs, 2);
+    QCOMPARE(db->prepareCount(), prepares);
+    int rows = 0;
+    for (; !detail.eof(); detail.next())
+        ++rows;
+    QCOMPARE(rows, 3);
+    QCOMPARE(db->statementCount() - runs, 2); // the window held them all
+    QCOMPARE(conditionOf([&] { master.remove(); }), Condition::DetailRecordsExist);
+    const qint64 removalPrepares = db->prepareCount();
+    for (int i = 0; i < 200; ++i)
+        QCOMPARE(conditionOf([&] { master.remove(); }), Condition::DetailRecordsExist);
+    QCOMPARE(db->prepareCount(), removalPrepares);
+    if (db->engine() == Engine::PostgreSQL) {
+        QSqlQuery q = db->exec(QStringLiteral("SELECT COUNT(*) FROM pg_prepared_statements"));
+        QVERIFY(q.next());
+        QVERIFY2(q.value(0).toInt() < 40, qPrintable(q.value(0).toString()));
+    }
 }
 
 // A workstation that takes a lock and waits to be killed.
