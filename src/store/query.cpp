@@ -1,9 +1,6 @@
 #include "store/query.h"
 
 #include <QRegularExpression>
-#include <QSqlError>
-#include <QSqlRecord>
-#include <cmath>
 
 namespace tvx::store {
 
@@ -24,6 +21,37 @@ void Query::setSql(const QString &sql)
 {
     close();
     m_sql = portableSql(sql);
+    // Named parameters become positional ones, so that the statement can be
+    // prepared once and kept; a name used twice is bound twice. Quoted texts
+    // and names, and PostgreSQL's "::" casts, are left alone.
+    m_positional.clear();
+    m_order.clear();
+    const QString &s = m_sql;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (c == u'\'' || c == u'"') {
+            const qsizetype close = s.indexOf(c, i + 1);
+            const qsizetype end = close < 0 ? s.size() : close + 1;
+            m_positional += s.mid(i, end - i);
+            i = end - 1;
+            continue;
+        }
+        if (c == u':' && i + 1 < s.size() && s.at(i + 1) == u':') {
+            m_positional += QStringLiteral("::");
+            ++i;
+            continue;
+        }
+        if (c == u':' && i + 1 < s.size() && (s.at(i + 1).isLetter() || s.at(i + 1) == u'_')) {
+            qsizetype j = i + 1;
+            while (j < s.size() && (s.at(j).isLetterOrNumber() || s.at(j) == u'_'))
+                ++j;
+            m_order << s.mid(i, j - i);
+            m_positional += u'?';
+            i = j - 1;
+            continue;
+        }
+        m_positional += c;
+    }
 }
 
 void Query::setParam(const QString &name, const QVariant &value)
@@ -38,10 +66,15 @@ void Query::setParam(const QString &name, const QVariant &value)
     m_params.append({key, value});
 }
 
-void Query::bindAll(QSqlQuery &q)
+QVariantList Query::binds() const
 {
-    for (const auto &p : std::as_const(m_params)) {
-        QVariant v = p.second;
+    QVariantList out;
+    for (const QString &name : m_order) {
+        auto it = std::find_if(m_params.cbegin(), m_params.cend(),
+                               [&](const auto &p) { return p.first.compare(name, Qt::CaseInsensitive) == 0; });
+        if (it == m_params.cend())
+            throw StoreError(Condition::Other, QStringLiteral("A consulta não recebeu o parâmetro %1.").arg(name));
+        QVariant v = it->second;
         ColType type = ColType::Text;
         switch (v.typeId()) {
         case QMetaType::QDate: type = ColType::Date; break;
@@ -55,30 +88,33 @@ void Query::bindAll(QSqlQuery &q)
             QString s = v.toString();
             while (!s.isEmpty() && s.back().isSpace())
                 s.chop(1);
+            if (s.contains(QChar(0)))
+                throw StoreError(Condition::Other,
+                                 QStringLiteral("O parâmetro %1 não aceita o caractere nulo (código 0) no texto.")
+                                     .arg(name.mid(1)));
             v = s.isEmpty() ? QVariant() : QVariant(s);
             break;
         }
         default: break;
         }
-        q.bindValue(p.first, toStorage(m_db.engine(), type, v));
+        out << toStorage(m_db.engine(), type, v);
     }
+    return out;
 }
 
 void Query::open()
 {
     close();
-    m_query = m_db.prepare(m_sql);
-    bindAll(m_query);
-    m_db.execPrepared(m_query);
-    const QSqlRecord rec = m_query.record();
-    for (int i = 0; i < rec.count(); ++i) {
-        m_names << rec.fieldName(i);
+    QStringList names;
+    const QList<QVariantList> raw = m_db.select(m_positional, binds(), &names);
+    for (const QString &name : std::as_const(names)) {
+        m_names << name;
         // A result column named like a column of a table of the query reads
         // with that column's type (SQLite keeps dates as text).
         bool typed = false;
         ColType type = ColType::Text;
         for (const TableDef &t : m_db.schema().tables) {
-            const ColumnDef *c = t.column(rec.fieldName(i));
+            const ColumnDef *c = t.column(name);
             if (c && m_sql.contains(t.name, Qt::CaseInsensitive)) {
                 type = c->type;
                 typed = true;
@@ -88,16 +124,23 @@ void Query::open()
         m_types << type;
         m_typed << typed;
     }
+    m_rows.reserve(raw.size());
+    for (const QVariantList &r : raw) {
+        QVariantList row;
+        row.reserve(r.size());
+        for (qsizetype i = 0; i < r.size(); ++i) {
+            const QVariant &v = r.at(i);
+            row << (m_typed.at(i) ? fromStorage(m_types.at(i), v) : (v.isNull() ? QVariant() : v));
+        }
+        m_rows << std::move(row);
+    }
     m_active = true;
-    m_exhausted = false;
     first();
 }
 
 void Query::close()
 {
-    m_query = QSqlQuery();
     m_active = false;
-    m_exhausted = true;
     m_names.clear();
     m_types.clear();
     m_typed.clear();
@@ -109,36 +152,13 @@ void Query::close()
 int Query::exec()
 {
     close();
-    QSqlQuery q = m_db.prepare(m_sql);
-    bindAll(q);
-    m_db.execPrepared(q);
-    return q.numRowsAffected();
-}
-
-bool Query::fetchMore()
-{
-    if (m_exhausted)
-        return false;
-    if (!m_query.next()) {
-        m_exhausted = true;
-        m_query.finish();
-        return false;
-    }
-    QVariantList row;
-    for (int i = 0; i < m_names.size(); ++i) {
-        const QVariant raw = m_query.value(i);
-        row << (m_typed.at(i) ? fromStorage(m_types.at(i), raw) : (raw.isNull() ? QVariant() : raw));
-    }
-    m_rows << row;
-    return true;
+    return m_db.execute(m_positional, binds());
 }
 
 void Query::first()
 {
     if (!m_active)
         return;
-    if (m_rows.isEmpty())
-        fetchMore();
     m_pos = m_rows.isEmpty() ? -1 : 0;
     m_bof = true;
     m_eof = m_rows.isEmpty();
@@ -146,11 +166,7 @@ void Query::first()
 
 void Query::next()
 {
-    if (!m_active || m_rows.isEmpty()) {
-        m_eof = true;
-        return;
-    }
-    if (m_pos + 1 >= m_rows.size() && !fetchMore()) {
+    if (!m_active || m_pos + 1 >= m_rows.size()) {
         m_eof = true;
         return;
     }
@@ -170,18 +186,11 @@ void Query::prior()
 
 void Query::last()
 {
-    while (fetchMore()) {
-    }
+    if (!m_active)
+        return;
     m_pos = int(m_rows.size()) - 1;
     m_eof = true;
     m_bof = m_rows.isEmpty();
-}
-
-int Query::recordCount()
-{
-    while (fetchMore()) {
-    }
-    return int(m_rows.size());
 }
 
 int Query::fieldIndex(const QString &name) const
@@ -207,47 +216,87 @@ QVariant Query::value(const QString &name) const
     return value(i);
 }
 
-bool Query::isNull(const QString &name) const
+std::optional<ColType> Query::knownFieldType(const QString &name) const
 {
-    const QVariant v = value(name);
-    return !v.isValid() || v.isNull();
+    const int i = fieldIndex(name);
+    if (i < 0 || !m_typed.at(i))
+        return std::nullopt;
+    return m_types.at(i);
 }
 
-QString Query::asString(const QString &name) const
+QVariantList Query::keyOf(const QVariantList &row) const
 {
-    const QVariant v = value(name);
-    if (!v.isValid() || v.isNull())
+    QVariantList key;
+    for (const QString &f : m_keyFields) {
+        const int i = fieldIndex(f);
+        key << (i < 0 ? QVariant() : row.value(i));
+    }
+    return key;
+}
+
+QVariantList Query::keyValues() const
+{
+    if (m_pos < 0 || m_pos >= m_rows.size())
         return {};
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    if (v.typeId() == QMetaType::QTime)
-        return v.toTime().toString(QStringLiteral("HH:mm"));
-    return v.toString();
+    return keyOf(m_rows.at(m_pos));
 }
 
-double Query::asFloat(const QString &name) const
+bool Query::gotoKey(const QVariantList &key)
 {
-    return value(name).toDouble();
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        if (keyOf(m_rows.at(i)) == key) {
+            m_pos = int(i);
+            m_bof = m_eof = false;
+            return true;
+        }
+    }
+    return false;
 }
 
-int Query::asInteger(const QString &name) const
+Cursor::Row Query::rowAt(const QStringList &fields, qsizetype index) const
 {
-    return int(std::llround(value(name).toDouble()));
+    const QVariantList &row = m_rows.at(index);
+    Row out;
+    for (const QString &f : fields) {
+        const int i = fieldIndex(f);
+        out.values << (i < 0 ? QVariant() : row.value(i));
+    }
+    out.key = keyOf(row);
+    out.position = {qint64(index)};
+    return out;
 }
 
-bool Query::asBoolean(const QString &name) const
+QList<Cursor::Row> Query::readRows(const QStringList &fields, const Row *from, bool forward, int count)
 {
-    return fromStorage(ColType::Logical, value(name)).toBool();
+    const qsizetype n = m_rows.size();
+    qsizetype begin, end;
+    if (forward) {
+        begin = from ? from->position.value(0).toLongLong() + 1 : 0;
+        end = std::min(n, begin + count);
+    } else {
+        end = from ? from->position.value(0).toLongLong() : n;
+        begin = std::max<qsizetype>(0, end - count);
+    }
+    QList<Row> out;
+    for (qsizetype i = std::max<qsizetype>(0, begin); i < end; ++i)
+        out << rowAt(fields, i);
+    return out;
 }
 
-QDate Query::asDate(const QString &name) const
+QList<Cursor::Row> Query::readRowsAt(const QStringList &fields, qint64 offset, int count)
 {
-    return fromStorage(ColType::Date, value(name)).toDate();
+    QList<Row> out;
+    for (qsizetype i = qsizetype(offset); i < m_rows.size() && i < offset + count; ++i)
+        out << rowAt(fields, i);
+    return out;
 }
 
-QTime Query::asTime(const QString &name) const
+std::optional<std::pair<qint64, Cursor::Row>> Query::locateRow(const QStringList &fields, const QVariantList &key)
 {
-    return fromStorage(ColType::Time, value(name)).toTime();
+    for (qsizetype i = 0; i < m_rows.size(); ++i)
+        if (keyOf(m_rows.at(i)) == key)
+            return std::make_pair(qint64(i), rowAt(fields, i));
+    return std::nullopt;
 }
 
 } // namespace tvx::store

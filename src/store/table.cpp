@@ -5,8 +5,9 @@
 #include "store/locks.h"
 #include "store/log.h"
 
+#include "store/collation.h"
+
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace tvx::store {
 namespace {
@@ -16,8 +17,6 @@ namespace {
 constexpr int kWindow = 41;
 // Rows read when going to a row found by key; the next read continues.
 constexpr int kPositionRows = 16;
-
-
 
 bool isNullValue(const QVariant &v)
 {
@@ -41,6 +40,7 @@ Table::Table(Database &db, const QString &tableName) : m_db(db), m_def(&db.table
 {
     for (qsizetype i = 0; i < m_def->columns.size(); ++i)
         m_fields.append({m_def->columns.at(i).name, m_def->columns.at(i).type, int(i), {}, {}, {}, {}});
+    m_ordColumns = m_def->sortKeyColumns();
     m_indexColumns = primaryColumns();
 }
 
@@ -168,22 +168,55 @@ QList<IndexColumn> Table::orderColumns() const
 void Table::setFilter(const QString &expression)
 {
     const SqlCondition condition = translateFilter(expression, *m_def); // throws before anything changes
-    m_filterText = expression;
-    m_filterSql = condition.sql;
-    m_filterBinds.clear();
+    QVariantList binds;
     for (const BoundValue &b : condition.binds)
-        m_filterBinds << bindValue(b.type, b.value);
-    if (isActive() && !isEditing())
-        first();
+        binds << bindValue(b.type, b.value);
+    changeFilter([&] {
+        m_filterText = expression;
+        m_filterSql = condition.sql;
+        m_filterBinds = binds;
+    });
 }
 
 void Table::setFiltered(bool on)
 {
     if (m_filtered == on)
         return;
-    m_filtered = on;
-    if (isActive() && !isEditing())
+    changeFilter([&] { m_filtered = on; });
+}
+
+// Applies a change of filter and reads the rows again. When the engine
+// refuses the filter, everything is put back as it was, the rows and the
+// position included, and the refusal is an invalid filter.
+void Table::changeFilter(const std::function<void()> &change)
+{
+    const QString text = m_filterText, sql = m_filterSql;
+    const QVariantList binds = m_filterBinds;
+    const bool filtered = m_filtered;
+    const QList<QVariantList> window = m_window;
+    const int pos = m_pos;
+    const bool bof = m_bof, eof = m_eof, atStart = m_windowAtStart, atEnd = m_windowAtEnd;
+    change();
+    if (!isActive() || isEditing())
+        return;
+    try {
         first();
+    } catch (const StoreError &e) {
+        m_filterText = text;
+        m_filterSql = sql;
+        m_filterBinds = binds;
+        m_filtered = filtered;
+        m_window = window;
+        m_pos = pos;
+        m_bof = bof;
+        m_eof = eof;
+        m_windowAtStart = atStart;
+        m_windowAtEnd = atEnd;
+        if (e.condition() == Condition::InvalidFilter || e.condition() == Condition::ConnectionFailed)
+            throw;
+        throw StoreError(Condition::InvalidFilter,
+                         QStringLiteral("Filtro inválido: o banco de dados recusou a expressão."), e.detail());
+    }
 }
 
 void Table::setRange(const QVariantList &low, const QVariantList &high)
@@ -253,20 +286,64 @@ QVariant Table::bindValue(ColType type, const QVariant &v) const
     return toStorage(m_db.engine(), type, v);
 }
 
+// Where a column's sort key sits in a row: after the columns and the
+// calculated fields; -1 for a column without one.
+int Table::ordSlot(int column) const
+{
+    const int j = int(m_ordColumns.indexOf(column));
+    return j < 0 ? -1 : int(m_fields.size()) + j;
+}
+
 QString Table::selectList() const
 {
     QStringList names;
     for (const ColumnDef &c : m_def->columns)
         names << c.name;
+    for (int i : m_ordColumns)
+        names << sortKeyColumn(m_def->columns.at(i).name);
     return names.join(QStringLiteral(", "));
+}
+
+QString Table::orderName(const QString &column) const
+{
+    return orderColumnName(*m_def, column);
 }
 
 QString Table::orderBy(bool reversed) const
 {
     QStringList terms;
     for (const IndexColumn &c : orderColumns())
-        terms << m_db.orderTerm(c.name, c.descending != reversed);
+        terms << m_db.orderTerm(orderName(c.name), c.descending != reversed);
     return QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
+}
+
+// A row's value in the order of a column, as read: its sort key, or itself.
+QVariant Table::orderValue(const QVariantList &row, const ColumnDef &column) const
+{
+    const int i = m_def->columnIndex(column.name);
+    const int slot = ordSlot(i);
+    return slot >= 0 ? row.value(slot) : row.value(i);
+}
+
+// A value sought in a column, made comparable with orderName(): the sort
+// key of a text that has one. Null for null or empty.
+QVariant Table::searchValue(const ColumnDef &column, const QVariant &value) const
+{
+    const QVariant v = normalizeValue(column, value);
+    if (isNullValue(v) || ordSlot(m_def->columnIndex(column.name)) < 0)
+        return v;
+    return orderKey(v.toString());
+}
+
+// "column = value" in the order's terms, or IS NULL.
+QString Table::equalsTerm(const ColumnDef &column, const QVariant &value, QVariantList &binds) const
+{
+    const QVariant v = searchValue(column, value);
+    const QString name = orderName(column.name);
+    if (isNullValue(v))
+        return name + QStringLiteral(" IS NULL");
+    binds << bindValue(ordSlot(m_def->columnIndex(column.name)) >= 0 ? ColType::Text : column.type, v);
+    return name + QStringLiteral(" = ?");
 }
 
 Table::Where Table::baseWhere() const
@@ -275,30 +352,32 @@ Table::Where Table::baseWhere() const
     if (m_filtered && !m_filterSql.isEmpty())
         w.add(QLatin1Char('(') + m_filterSql + QLatin1Char(')'), m_filterBinds);
     for (qsizetype i = 0; i < m_rangeLow.size(); ++i) {
-        const IndexColumn &c = m_indexColumns.at(i);
-        const ColType type = m_def->column(c.name)->type;
-        const ColumnDef &col = *m_def->column(c.name);
+        const ColumnDef &col = *m_def->column(m_indexColumns.at(i).name);
         const QVariant lo = normalizeValue(col, m_rangeLow.at(i)), hi = normalizeValue(col, m_rangeHigh.at(i));
-        if (isNullValue(lo) && isNullValue(hi))
-            w.add(c.name + QStringLiteral(" IS NULL"));
-        else if (compareValues(type, lo, hi) == 0)
-            w.add(c.name + QStringLiteral(" = ?"), {bindValue(type, lo)});
-        else {
+        const QString name = orderName(col.name);
+        const ColType type = ordSlot(m_def->columnIndex(col.name)) >= 0 ? ColType::Text : col.type;
+        if (isNullValue(lo) && isNullValue(hi)) {
+            w.add(name + QStringLiteral(" IS NULL"));
+        } else if (compareValues(col.type, lo, hi) == 0) {
+            QVariantList binds;
+            w.add(equalsTerm(col, lo, binds), binds);
+        } else {
             if (!isNullValue(lo))
-                w.add(c.name + QStringLiteral(" >= ?"), {bindValue(type, lo)});
+                w.add(name + QStringLiteral(" >= ?"), {bindValue(type, searchValue(col, lo))});
             if (!isNullValue(hi))
-                w.add(QStringLiteral("(%1 IS NULL OR %1 <= ?)").arg(c.name), {bindValue(type, hi)});
+                w.add(QStringLiteral("(%1 IS NULL OR %1 <= ?)").arg(name), {bindValue(type, searchValue(col, hi))});
         }
     }
     if (m_master) {
         const QVariantList values = masterValues();
         for (qsizetype i = 0; i < values.size(); ++i) {
             const ColumnDef &col = *m_def->column(m_indexColumns.at(i).name);
-            const QVariant v = normalizeValue(col, values.at(i));
-            if (isNullValue(v))
+            if (isNullValue(normalizeValue(col, values.at(i)))) {
                 w.add(QStringLiteral("1 = 0")); // a master without key has no details
-            else
-                w.add(col.name + QStringLiteral(" = ?"), {bindValue(col.type, v)});
+            } else {
+                QVariantList binds;
+                w.add(equalsTerm(col, values.at(i), binds), binds);
+            }
         }
         if (values.isEmpty())
             w.add(QStringLiteral("1 = 0"));
@@ -318,18 +397,20 @@ void Table::addKeysetCondition(Where &w, const QVariantList &row, bool after, bo
     for (qsizetype i = 0; i < cols.size(); ++i) {
         const IndexColumn &c = cols.at(i);
         const ColumnDef &col = *m_def->column(c.name);
-        const QVariant v = row.value(m_def->columnIndex(c.name));
+        const QString name = orderName(c.name);
+        const ColType type = name == col.name ? col.type : ColType::Text;
+        const QVariant v = orderValue(row, col);
         const bool greater = after != c.descending; // moving towards larger values
         QString beyond;
         QVariantList beyondBinds;
         if (isNullValue(v)) {
-            beyond = greater ? c.name + QStringLiteral(" IS NOT NULL") : QString();
+            beyond = greater ? name + QStringLiteral(" IS NOT NULL") : QString();
         } else if (greater) {
-            beyond = c.name + QStringLiteral(" > ?");
-            beyondBinds << bindValue(col.type, v);
+            beyond = name + QStringLiteral(" > ?");
+            beyondBinds << bindValue(type, v);
         } else {
-            beyond = QStringLiteral("(%1 < ? OR %1 IS NULL)").arg(c.name);
-            beyondBinds << bindValue(col.type, v);
+            beyond = QStringLiteral("(%1 < ? OR %1 IS NULL)").arg(name);
+            beyondBinds << bindValue(type, v);
         }
         if (!beyond.isEmpty()) {
             QStringList term = eqChain;
@@ -338,10 +419,10 @@ void Table::addKeysetCondition(Where &w, const QVariantList &row, bool after, bo
             altBinds << eqBinds << beyondBinds;
         }
         if (isNullValue(v)) {
-            eqChain << c.name + QStringLiteral(" IS NULL");
+            eqChain << name + QStringLiteral(" IS NULL");
         } else {
-            eqChain << c.name + QStringLiteral(" = ?");
-            eqBinds << bindValue(col.type, v);
+            eqChain << name + QStringLiteral(" = ?");
+            eqBinds << bindValue(type, v);
         }
     }
     if (inclusive) {
@@ -354,31 +435,38 @@ void Table::addKeysetCondition(Where &w, const QVariantList &row, bool after, bo
     }
     // A bound on the leading column lets the engine range-scan the index.
     const IndexColumn &lead = cols.first();
-    const QVariant leadValue = row.value(m_def->columnIndex(lead.name));
+    const ColumnDef &leadCol = *m_def->column(lead.name);
+    const QString leadName = orderName(lead.name);
+    const QVariant leadValue = orderValue(row, leadCol);
     if (!isNullValue(leadValue)) {
         const bool greater = after != lead.descending;
-        const ColType type = m_def->column(lead.name)->type;
+        const ColType type = leadName == leadCol.name ? leadCol.type : ColType::Text;
         if (greater) {
-            w.add(lead.name + QStringLiteral(" >= ?"), {bindValue(type, leadValue)});
+            w.add(leadName + QStringLiteral(" >= ?"), {bindValue(type, leadValue)});
         } else {
             // "<= ? OR IS NULL" would stop the engine from range-scanning.
             w.nullTailPart = int(w.parts.size());
             w.nullTailBind = int(w.binds.size());
-            w.nullTailColumn = lead.name;
-            w.add(lead.name + QStringLiteral(" <= ?"), {bindValue(type, leadValue)});
+            w.nullTailColumn = leadName;
+            w.add(leadName + QStringLiteral(" <= ?"), {bindValue(type, leadValue)});
         }
     }
     w.add(QLatin1Char('(') + alternatives.join(QStringLiteral(" OR ")) + QLatin1Char(')'), altBinds);
 }
 
-QVariantList Table::readRow(const QSqlQuery &q) const
+QVariantList Table::readRow(const QVariantList &raw) const
 {
     QVariantList row;
-    row.reserve(m_fields.size());
-    for (qsizetype i = 0; i < m_def->columns.size(); ++i)
-        row << fromStorage(m_def->columns.at(i).type, q.value(int(i)));
-    for (qsizetype i = m_def->columns.size(); i < m_fields.size(); ++i)
+    const qsizetype columns = m_def->columns.size();
+    row.reserve(m_fields.size() + m_ordColumns.size());
+    for (qsizetype i = 0; i < columns; ++i)
+        row << fromStorage(m_def->columns.at(i).type, raw.value(i));
+    for (qsizetype i = columns; i < m_fields.size(); ++i)
         row << QVariant();
+    for (qsizetype j = 0; j < m_ordColumns.size(); ++j) {
+        const QVariant key = raw.value(columns + j);
+        row << (isNullValue(key) ? QVariant() : QVariant(key.toString()));
+    }
     return row;
 }
 
@@ -406,13 +494,28 @@ QList<QVariantList> Table::fetchOnce(const Where &where, bool reversed, int limi
                   + orderBy(reversed);
     if (limit > 0)
         sql += QStringLiteral(" LIMIT %1").arg(limit);
-    QSqlQuery q = m_db.exec(sql, where.binds);
     QList<QVariantList> rows;
-    while (q.next())
-        rows << readRow(q);
+    for (const QVariantList &raw : m_db.select(sql, where.binds))
+        rows << readRow(raw);
     if (reversed)
         std::reverse(rows.begin(), rows.end());
     return rows;
+}
+
+qint64 Table::countRows(const Where &where) const
+{
+    auto count = [this](const Where &w) {
+        const QList<QVariantList> r = m_db.select(QStringLiteral("SELECT COUNT(*) FROM ") + m_def->name + w.sql(), w.binds);
+        return r.isEmpty() ? 0 : r.first().value(0).toLongLong();
+    };
+    qint64 n = count(where);
+    if (where.nullTailPart >= 0) {
+        Where tail = where;
+        tail.parts[tail.nullTailPart] = where.nullTailColumn + QStringLiteral(" IS NULL");
+        tail.binds.removeAt(tail.nullTailBind);
+        n += count(tail);
+    }
+    return n;
 }
 
 // ---- window and position -----------------------------------------------------
@@ -450,10 +553,11 @@ void Table::calcFields(QVariantList &row)
                 const TableDef &other = m_db.tableDef(f.lookupTable);
                 const ColumnDef *keyCol = other.column(f.lookupTableKey);
                 const ColumnDef *resCol = other.column(f.lookupResult);
-                QSqlQuery q = m_db.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                                            .arg(resCol->name, other.name, keyCol->name),
-                                        {bindValue(keyCol->type, normalizeValue(*keyCol, key))});
-                it = m_lookupCache.insert(cacheKey, q.next() ? fromStorage(resCol->type, q.value(0)) : QVariant());
+                const QList<QVariantList> found =
+                    m_db.select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(resCol->name, other.name, keyCol->name),
+                                {bindValue(keyCol->type, normalizeValue(*keyCol, key))});
+                it = m_lookupCache.insert(cacheKey,
+                                          found.isEmpty() ? QVariant() : fromStorage(resCol->type, found.first().value(0)));
             }
             row[i] = it.value();
         }
@@ -469,6 +573,7 @@ void Table::calcFields(QVariantList &row)
 void Table::setWindow(QList<QVariantList> rows, int pos)
 {
     m_window = std::move(rows);
+    m_windowUnread = false;
     m_pos = m_window.isEmpty() ? -1 : std::clamp(pos, 0, int(m_window.size()) - 1);
     if (m_pos >= 0)
         calcFields(m_window[m_pos]);
@@ -489,6 +594,9 @@ void Table::first()
     if (isEditing())
         post();
     setWindow(fetch(baseWhere(), false, kWindow), 0);
+    m_windowUnread = true;
+    m_windowAtStart = true;
+    m_windowAtEnd = m_window.size() < kWindow;
     m_bof = true;
     m_eof = m_window.isEmpty();
     scrolled();
@@ -501,6 +609,8 @@ void Table::last()
         post();
     QList<QVariantList> rows = fetch(baseWhere(), true, kWindow);
     setWindow(rows, int(rows.size()) - 1);
+    m_windowAtStart = m_window.size() < kWindow;
+    m_windowAtEnd = true;
     m_eof = true;
     m_bof = m_window.isEmpty();
     scrolled();
@@ -522,14 +632,21 @@ void Table::next()
         scrolled();
         return;
     }
+    if (m_windowAtEnd) { // a short window ended the rows already
+        m_eof = true;
+        return;
+    }
     Where w = baseWhere();
     addKeysetCondition(w, m_window.at(m_pos), true, false);
     QList<QVariantList> rows = fetch(w, false, kWindow);
     if (rows.isEmpty()) {
+        m_windowAtEnd = true;
         m_eof = true;
         return;
     }
     setWindow(rows, 0);
+    m_windowAtStart = false;
+    m_windowAtEnd = m_window.size() < kWindow;
     m_bof = false;
     m_eof = false;
     scrolled();
@@ -551,14 +668,21 @@ void Table::prior()
         scrolled();
         return;
     }
+    if (m_windowAtStart) {
+        m_bof = true;
+        return;
+    }
     Where w = baseWhere();
     addKeysetCondition(w, m_window.at(m_pos), false, false);
     QList<QVariantList> rows = fetch(w, true, kWindow);
     if (rows.isEmpty()) {
+        m_windowAtStart = true;
         m_bof = true;
         return;
     }
     setWindow(rows, int(rows.size()) - 1);
+    m_windowAtStart = m_window.size() < kWindow;
+    m_windowAtEnd = false;
     m_bof = false;
     m_eof = false;
     scrolled();
@@ -570,9 +694,10 @@ bool Table::isAtEnd(bool forward) const
         return true;
     if (forward ? m_pos + 1 < m_window.size() : m_pos > 0)
         return false; // the window holds a neighbour on that side
-    // Reached by first() or last(), or by stepping past that end: known
-    // without a read (which, under a filter, may pass many rows to find none).
-    if (forward ? m_eof : m_bof)
+    // A short window, or an end reached by first() or last() or by stepping
+    // past it: known without a read (which, under a filter, may pass many
+    // rows to find none).
+    if (forward ? (m_windowAtEnd || m_eof) : (m_windowAtStart || m_bof))
         return true;
     Where w = baseWhere();
     addKeysetCondition(w, m_window.at(m_pos), forward, false);
@@ -602,9 +727,7 @@ int Table::moveBy(int distance)
 int Table::recordCount()
 {
     requireActive();
-    const Where w = baseWhere();
-    QSqlQuery q = m_db.exec(QStringLiteral("SELECT COUNT(*) FROM ") + m_def->name + w.sql(), w.binds);
-    return q.next() ? q.value(0).toInt() : 0;
+    return int(countRows(baseWhere()));
 }
 
 // Places the window at the given row, or at the nearest one after it (the
@@ -624,6 +747,8 @@ void Table::positionAt(const QVariantList &row, bool notify)
         return;
     }
     setWindow(rows, 0);
+    m_windowAtStart = false;
+    m_windowAtEnd = m_window.size() < kPositionRows;
     m_bof = false;
     m_eof = false;
     if (notify)
@@ -639,11 +764,6 @@ void Table::refresh()
     positionAt(m_window.isEmpty() ? QVariantList() : m_window.at(m_pos));
 }
 
-void Table::reloadAround()
-{
-    positionAt(m_buffer);
-}
-
 // ---- searching ---------------------------------------------------------------
 
 bool Table::findKey(const QVariantList &values)
@@ -656,25 +776,25 @@ bool Table::findKey(const QVariantList &values)
     const QList<IndexColumn> cols = orderColumns();
     Where w = baseWhere();
     for (qsizetype i = 0; i < values.size(); ++i) {
-        const ColumnDef &col = *m_def->column(cols.at(i).name);
-        const QVariant v = normalizeValue(col, values.at(i));
-        if (isNullValue(v))
-            w.add(col.name + QStringLiteral(" IS NULL"));
-        else
-            w.add(col.name + QStringLiteral(" = ?"), {bindValue(col.type, v)});
+        QVariantList binds;
+        w.add(equalsTerm(*m_def->column(cols.at(i).name), values.at(i), binds), binds);
     }
     // The rows with the key are contiguous in the index order, so they can
     // be the window itself: next() continues from the last of them.
     QList<QVariantList> found = fetch(w, false, kPositionRows);
     if (found.isEmpty())
         return false;
-    showFound(std::move(found));
+    showFound(std::move(found), kPositionRows);
+    // Only rows with the key were read: the rows after them are not known.
+    m_windowAtEnd = false;
     return true;
 }
 
-void Table::showFound(QList<QVariantList> rows)
+void Table::showFound(QList<QVariantList> rows, int limit)
 {
     setWindow(std::move(rows), 0);
+    m_windowAtStart = false;
+    m_windowAtEnd = m_window.size() < limit;
     m_bof = false;
     m_eof = false;
     scrolled();
@@ -685,22 +805,13 @@ void Table::findNearest(const QVariantList &values)
     requireActive();
     if (isEditing())
         post();
-    // A row holding the values in the leading columns and the smallest of
-    // everything else, so that the keyset bound starts right before them.
-    QVariantList probe;
-    for (qsizetype i = 0; i < m_def->columns.size(); ++i)
-        probe << QVariant();
     const QList<IndexColumn> cols = orderColumns();
     if (values.size() > cols.size())
         throw StoreError(Condition::Other, QStringLiteral("Valores demais para o índice de %1.").arg(m_def->name));
-    for (qsizetype i = 0; i < values.size(); ++i) {
-        const ColumnDef &col = *m_def->column(cols.at(i).name);
-        probe[m_def->columnIndex(col.name)] = normalizeValue(col, values.at(i));
-    }
-    // Remaining columns: in ascending order null is smallest, so the probe
-    // sits before every row with those leading values; a descending column
-    // needs the largest value instead, which no probe can hold, so compare on
-    // the leading columns only.
+    // Everything at or after the values on the leading columns. In ascending
+    // order null is smallest, so the probe sits before every row with those
+    // leading values; a descending column needs the largest value instead,
+    // which no probe can hold, so compare on the leading columns only.
     Where w = baseWhere();
     QStringList alternatives;
     QVariantList binds;
@@ -709,25 +820,27 @@ void Table::findNearest(const QVariantList &values)
     for (qsizetype i = 0; i < values.size(); ++i) {
         const IndexColumn &c = cols.at(i);
         const ColumnDef &col = *m_def->column(c.name);
-        const QVariant v = probe.at(m_def->columnIndex(c.name));
+        const QString name = orderName(col.name);
+        const ColType type = name == col.name ? col.type : ColType::Text;
+        const QVariant v = searchValue(col, values.at(i));
         QString beyond;
         if (isNullValue(v))
-            beyond = c.descending ? QString() : c.name + QStringLiteral(" IS NOT NULL");
+            beyond = c.descending ? QString() : name + QStringLiteral(" IS NOT NULL");
         else
-            beyond = c.descending ? QStringLiteral("(%1 < ? OR %1 IS NULL)").arg(c.name) : c.name + QStringLiteral(" > ?");
+            beyond = c.descending ? QStringLiteral("(%1 < ? OR %1 IS NULL)").arg(name) : name + QStringLiteral(" > ?");
         if (!beyond.isEmpty()) {
             QStringList term = eqChain;
             term << beyond;
             alternatives << QLatin1Char('(') + term.join(QStringLiteral(" AND ")) + QLatin1Char(')');
             binds << eqBinds;
             if (!isNullValue(v))
-                binds << bindValue(col.type, v);
+                binds << bindValue(type, v);
         }
-        if (isNullValue(v))
-            eqChain << c.name + QStringLiteral(" IS NULL");
-        else {
-            eqChain << c.name + QStringLiteral(" = ?");
-            eqBinds << bindValue(col.type, v);
+        if (isNullValue(v)) {
+            eqChain << name + QStringLiteral(" IS NULL");
+        } else {
+            eqChain << name + QStringLiteral(" = ?");
+            eqBinds << bindValue(type, v);
         }
     }
     if (!eqChain.isEmpty()) {
@@ -736,17 +849,19 @@ void Table::findNearest(const QVariantList &values)
         w.add(QLatin1Char('(') + alternatives.join(QStringLiteral(" OR ")) + QLatin1Char(')'), binds);
         // A bound on the leading column lets the engine range-scan the index.
         const IndexColumn &lead = cols.first();
-        const QVariant leadValue = probe.at(m_def->columnIndex(lead.name));
+        const ColumnDef &leadCol = *m_def->column(lead.name);
+        const QString leadName = orderName(leadCol.name);
+        const QVariant leadValue = searchValue(leadCol, values.first());
         if (!lead.descending && !isNullValue(leadValue))
-            w.add(lead.name + QStringLiteral(" >= ?"), {bindValue(m_def->column(lead.name)->type, leadValue)});
+            w.add(leadName + QStringLiteral(" >= ?"),
+                  {bindValue(leadName == leadCol.name ? leadCol.type : ColType::Text, leadValue)});
     }
-    // Everything at or after the values, in index order: a window as it stands.
     QList<QVariantList> found = fetch(w, false, kPositionRows);
     if (found.isEmpty()) {
         last();
         return;
     }
-    showFound(std::move(found));
+    showFound(std::move(found), kPositionRows);
 }
 
 bool Table::locate(const QStringList &columns, const QVariantList &values, LocateOptions options)
@@ -767,7 +882,11 @@ bool Table::locate(const QStringList &columns, const QVariantList &values, Locat
             w.add(col->name + QStringLiteral(" IS NULL"));
             continue;
         }
-        if (col->isText()) {
+        if (col->isText() && !options.caseInsensitive && !options.partialKey
+            && ordSlot(m_def->columnIndex(col->name)) >= 0) {
+            QVariantList binds; // exact: its sort key, which an index serves
+            w.add(equalsTerm(*col, v, binds), binds);
+        } else if (col->isText()) {
             QString text = v.toString();
             QString lhs = col->name;
             if (options.caseInsensitive) {
@@ -833,7 +952,7 @@ void Table::insert()
     if (beforeInsert)
         beforeInsert(*this);
     m_buffer.clear();
-    for (qsizetype i = 0; i < m_fields.size(); ++i)
+    for (qsizetype i = 0; i < m_fields.size() + m_ordColumns.size(); ++i)
         m_buffer << QVariant();
     m_editKey.clear();
     m_changed.fill(false, m_def->columns.size());
@@ -894,8 +1013,21 @@ void Table::edit()
         afterEdit(*this);
 }
 
+// The sort keys of the row's texts, into their slots (those of the texts
+// this edit changed, or all).
+void Table::setSortKeys(QVariantList &row, bool onlyChanged) const
+{
+    for (int i : m_ordColumns) {
+        if (onlyChanged && !m_changed.value(i))
+            continue;
+        const QString key = orderKey(row.value(i).toString());
+        row[ordSlot(i)] = key.isEmpty() ? QVariant() : QVariant(key);
+    }
+}
+
 void Table::writeInsert()
 {
+    setSortKeys(m_buffer, false);
     QStringList names, marks, returning;
     QVariantList binds;
     for (qsizetype i = 0; i < m_def->columns.size(); ++i) {
@@ -908,20 +1040,28 @@ void Table::writeInsert()
         marks << QStringLiteral("?");
         binds << bindValue(c.type, m_buffer.at(i));
     }
+    for (int i : m_ordColumns) {
+        names << sortKeyColumn(m_def->columns.at(i).name);
+        marks << QStringLiteral("?");
+        binds << bindValue(ColType::Text, m_buffer.at(ordSlot(i)));
+    }
     QString sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_def->name)
                                   : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                         .arg(m_def->name, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-    if (!returning.isEmpty())
-        sql += QStringLiteral(" RETURNING ") + returning.join(QStringLiteral(", "));
-    QSqlQuery q = m_db.exec(sql, binds);
-    if (!returning.isEmpty() && q.next()) {
-        for (qsizetype i = 0; i < returning.size(); ++i)
-            m_buffer[m_def->columnIndex(returning.at(i))] = q.value(int(i)).toInt();
+    if (returning.isEmpty()) {
+        m_db.execute(sql, binds);
+        return;
     }
+    sql += QStringLiteral(" RETURNING ") + returning.join(QStringLiteral(", "));
+    const QList<QVariantList> rows = m_db.select(sql, binds);
+    if (!rows.isEmpty())
+        for (qsizetype i = 0; i < returning.size(); ++i)
+            m_buffer[m_def->columnIndex(returning.at(i))] = rows.first().value(i).toInt();
 }
 
 void Table::writeUpdate()
 {
+    setSortKeys(m_buffer, true);
     QStringList sets;
     QVariantList binds;
     // Only what this edit changed: a column another workstation or a derived
@@ -932,19 +1072,24 @@ void Table::writeUpdate()
             continue;
         sets << c.name + QStringLiteral(" = ?");
         binds << bindValue(c.type, m_buffer.at(i));
+        if (const int slot = ordSlot(int(i)); slot >= 0) {
+            sets << sortKeyColumn(c.name) + QStringLiteral(" = ?");
+            binds << bindValue(ColType::Text, m_buffer.at(slot));
+        }
     }
+    if (sets.isEmpty())
+        return;
     QStringList where;
     for (qsizetype i = 0; i < m_def->primaryKey.size(); ++i) {
         const ColumnDef &c = *m_def->column(m_def->primaryKey.at(i));
         where << c.name + QStringLiteral(" = ?");
         binds << bindValue(c.type, m_editKey.at(i));
     }
-    if (sets.isEmpty())
-        return;
-    QSqlQuery q = m_db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                                .arg(m_def->name, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND "))),
-                            binds);
-    if (q.numRowsAffected() == 0)
+    const int affected = m_db.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                          .arg(m_def->name, sets.join(QStringLiteral(", ")),
+                                               where.join(QStringLiteral(" AND "))),
+                                      binds);
+    if (affected == 0)
         throw StoreError(Condition::RecordDeleted, QStringLiteral("Registro foi excluído por outro usuário."));
 }
 
@@ -1057,9 +1202,9 @@ void Table::remove()
             where << c.name + QStringLiteral(" = ?");
             binds << bindValue(c.type, key.at(i));
         }
-        QSqlQuery q = m_db.exec(
+        const int affected = m_db.execute(
             QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_def->name, where.join(QStringLiteral(" AND "))), binds);
-        if (q.numRowsAffected() == 0)
+        if (affected == 0)
             throw StoreError(Condition::RecordDeleted, QStringLiteral("Registro foi excluído por outro usuário."));
         m_state = State::Browse;
         m_buffer.clear();
@@ -1078,6 +1223,82 @@ void Table::remove()
         releaseLock();
     else
         m_db.locks().release(m_def->name, lockKey);
+}
+
+// ---- reading for grids -----------------------------------------------------------
+
+Cursor::Row Table::rowFor(const QStringList &fields, QVariantList row)
+{
+    calcFields(row);
+    Row out;
+    out.values.reserve(fields.size());
+    for (const QString &f : fields) {
+        const int i = fieldIndex(f);
+        out.values << (i < 0 ? QVariant() : row.value(i));
+    }
+    out.key = keyOf(row);
+    out.position = std::move(row);
+    return out;
+}
+
+QList<Cursor::Row> Table::readRows(const QStringList &fields, const Row *from, bool forward, int count)
+{
+    requireActive();
+    QList<Row> out;
+    // A grid opened with its opening reads the rows the opening just read,
+    // once: a later read of the first rows (a grid read again) may follow
+    // writes of other openings.
+    if (!from && forward && m_windowUnread && m_windowAtStart && !isEditing()
+        && (m_window.size() >= count || m_windowAtEnd)) {
+        m_windowUnread = false;
+        for (qsizetype i = 0; i < m_window.size() && i < count; ++i)
+            out << rowFor(fields, m_window.at(i));
+        return out;
+    }
+    Where w = baseWhere();
+    if (from)
+        addKeysetCondition(w, from->position, forward, false);
+    for (QVariantList &row : fetch(w, !forward, count))
+        out << rowFor(fields, std::move(row));
+    return out;
+}
+
+// A stretch far from any row read: the engine skips the rows before it in
+// the index alone, then reads only the stretch's rows.
+QList<Cursor::Row> Table::readRowsAt(const QStringList &fields, qint64 offset, int count)
+{
+    requireActive();
+    const Where w = baseWhere();
+    const QString keys = m_def->primaryKey.join(QStringLiteral(", "));
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE (%3) IN (SELECT %3 FROM %2%4%5 LIMIT %6 OFFSET %7)%5")
+                            .arg(selectList(), m_def->name, keys, w.sql(), orderBy(false))
+                            .arg(count)
+                            .arg(offset);
+    QList<Row> out;
+    for (const QVariantList &raw : m_db.select(sql, w.binds))
+        out << rowFor(fields, readRow(raw));
+    return out;
+}
+
+std::optional<std::pair<qint64, Cursor::Row>> Table::locateRow(const QStringList &fields, const QVariantList &key)
+{
+    requireActive();
+    if (key.size() != m_def->primaryKey.size())
+        return std::nullopt;
+    Where w = baseWhere();
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        const ColumnDef &c = *m_def->column(m_def->primaryKey.at(i));
+        const QVariant v = normalizeValue(c, key.at(i));
+        if (isNullValue(v))
+            return std::nullopt;
+        w.add(c.name + QStringLiteral(" = ?"), {bindValue(c.type, v)});
+    }
+    const QList<QVariantList> found = fetch(w, false, 1);
+    if (found.isEmpty())
+        return std::nullopt;
+    Where before = baseWhere();
+    addKeysetCondition(before, found.first(), false, false);
+    return std::make_pair(countRows(before), rowFor(fields, found.first()));
 }
 
 // ---- fields ------------------------------------------------------------------
@@ -1129,52 +1350,6 @@ void Table::setValue(const QString &name, const QVariant &v)
     m_modified = true;
 }
 
-bool Table::isNull(const QString &name) const
-{
-    return isNullValue(value(name));
-}
-
-QString Table::asString(const QString &name) const
-{
-    const QVariant v = value(name);
-    if (isNullValue(v))
-        return {};
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    if (v.typeId() == QMetaType::QTime)
-        return v.toTime().toString(QStringLiteral("HH:mm"));
-    if (v.typeId() == QMetaType::Double) {
-        const double d = v.toDouble();
-        return d == std::floor(d) && std::abs(d) < 1e15 ? QString::number(qint64(d)) : QString::number(d, 'g', 15);
-    }
-    return v.toString();
-}
-
-double Table::asFloat(const QString &name) const
-{
-    return value(name).toDouble();
-}
-
-int Table::asInteger(const QString &name) const
-{
-    return int(std::llround(value(name).toDouble()));
-}
-
-bool Table::asBoolean(const QString &name) const
-{
-    return value(name).toBool();
-}
-
-QDate Table::asDate(const QString &name) const
-{
-    return value(name).toDate();
-}
-
-QTime Table::asTime(const QString &name) const
-{
-    return value(name).toTime();
-}
-
 QStringList Table::fieldNames() const
 {
     QStringList names;
@@ -1186,6 +1361,14 @@ QStringList Table::fieldNames() const
 ColType Table::fieldType(const QString &name) const
 {
     return m_fields.at(requireField(name)).type;
+}
+
+std::optional<ColType> Table::knownFieldType(const QString &name) const
+{
+    const int i = fieldIndex(name);
+    if (i < 0)
+        return std::nullopt;
+    return m_fields.at(i).type;
 }
 
 void Table::addCalculatedField(const QString &name, ColType type)

@@ -3,9 +3,11 @@
 //
 // Rows are read in small windows in the order of the active index (keyset
 // reads, never whole tables), so an opening of a million-row table costs the
-// same as one of ten rows. Putting a row into edit takes the record lock that
-// the other workstations see; post writes the row and runs AfterPost in one
-// transaction, so the rows that handlers derive from it commit with it.
+// same as one of ten rows. Text columns of an index are ordered by their
+// sort-key columns, in the Brazilian order (collation.h). Putting a row into
+// edit takes the record lock that the other workstations see; post writes
+// the row and runs AfterPost in one transaction (a savepoint when one is
+// already open), so the rows that handlers derive from it commit with it.
 //
 //     Table t(db, "Pessoa");
 //     t.setIndexName("indNome");
@@ -15,6 +17,7 @@
 //         qDebug() << t.asString("Nome");
 #pragma once
 
+#include "store/cursor.h"
 #include "store/database.h"
 
 #include <QDate>
@@ -29,13 +32,13 @@ struct LocateOptions {
     bool partialKey = false; // text columns: the value is a prefix
 };
 
-class Table {
+class Table : public Cursor {
 public:
     enum class State { Inactive, Browse, Edit, Insert };
     using Event = std::function<void(Table &)>;
 
     Table(Database &db, const QString &tableName);
-    ~Table();
+    ~Table() override;
     Table(const Table &) = delete;
     Table &operator=(const Table &) = delete;
 
@@ -44,11 +47,11 @@ public:
     QString tableName() const { return m_def->name; }
 
     // Opening and closing.
-    void open();
-    void close();
-    bool isActive() const { return m_state != State::Inactive; }
+    void open() override;
+    void close() override;
+    bool isActive() const override { return m_state != State::Inactive; }
     State state() const { return m_state; }
-    bool isEditing() const { return m_state == State::Edit || m_state == State::Insert; }
+    bool isEditing() const override { return m_state == State::Edit || m_state == State::Insert; }
 
     // Active index: by name ("" = primary key, the default) or by leading columns.
     void setIndexName(const QString &name);
@@ -57,7 +60,9 @@ public:
     QStringList indexFields() const;
 
     // Filter in the expression language ("not Juridica", "(Tipo<3)or(Tipo=4)").
-    // A malformed filter throws InvalidFilter and leaves the opening as it was.
+    // A filter that does not parse, holds a value its column cannot take, or
+    // that the engine refuses throws InvalidFilter with the reason and leaves
+    // the opening exactly as it was (filter, rows and position).
     void setFilter(const QString &expression);
     QString filter() const { return m_filterText; }
     void setFiltered(bool on);
@@ -73,19 +78,19 @@ public:
     void clearMaster();
 
     // Navigation.
-    void first();
-    void last();
-    void next();
-    void prior();
+    void first() override;
+    void last() override;
+    void next() override;
+    void prior() override;
     int moveBy(int distance);
-    bool bof() const { return m_bof; }
-    bool eof() const { return m_eof; }
+    bool bof() const override { return m_bof; }
+    bool eof() const override { return m_eof; }
     // Whether no row of the opening comes before (after) the current one,
     // however it was reached; reads at most one row. True when empty.
-    bool isFirstRow() const { return isAtEnd(false); }
-    bool isLastRow() const { return isAtEnd(true); }
-    bool isEmpty() const { return m_window.isEmpty() && m_state != State::Insert; }
-    int recordCount();
+    bool isFirstRow() const override { return isAtEnd(false); }
+    bool isLastRow() const override { return isAtEnd(true); }
+    bool isEmpty() const override { return m_window.isEmpty() && m_state != State::Insert; }
+    int recordCount() override;
     // Re-reads the current row and its neighbours (other workstations' changes).
     void refresh();
 
@@ -100,8 +105,8 @@ public:
     }
 
     // The primary key of the current row, usable with gotoKey().
-    QVariantList keyValues() const;
-    bool gotoKey(const QVariantList &key);
+    QVariantList keyValues() const override;
+    bool gotoKey(const QVariantList &key) override;
 
     // Editing.
     void insert();
@@ -113,19 +118,13 @@ public:
     bool modified() const { return m_modified; }
 
     // Fields (names are case-insensitive). Null is an invalid QVariant.
-    bool hasField(const QString &name) const { return fieldIndex(name) >= 0; }
-    QVariant value(const QString &name) const;
+    bool hasField(const QString &name) const override { return fieldIndex(name) >= 0; }
+    QVariant value(const QString &name) const override;
     void setValue(const QString &name, const QVariant &value);
     void clearValue(const QString &name) { setValue(name, QVariant()); }
-    bool isNull(const QString &name) const;
-    QString asString(const QString &name) const;
-    double asFloat(const QString &name) const;
-    int asInteger(const QString &name) const;
-    bool asBoolean(const QString &name) const;
-    QDate asDate(const QString &name) const;
-    QTime asTime(const QString &name) const;
-    QStringList fieldNames() const;
+    QStringList fieldNames() const override;
     ColType fieldType(const QString &name) const;
+    std::optional<ColType> knownFieldType(const QString &name) const override;
 
     // Calculated fields are set by onCalcFields each time a row becomes
     // current; look-up fields read a column of another table by key.
@@ -140,6 +139,11 @@ public:
 
     // Flushes this table's changes to the other workstations.
     void flush() { m_db.flush(m_def->name); }
+
+    // Reading for grids (see Cursor): calculated and look-up fields included.
+    QList<Row> readRows(const QStringList &fields, const Row *from, bool forward, int count) override;
+    QList<Row> readRowsAt(const QStringList &fields, qint64 offset, int count) override;
+    std::optional<std::pair<qint64, Row>> locateRow(const QStringList &fields, const QVariantList &key) override;
 
 private:
     struct Field {
@@ -159,6 +163,7 @@ private:
         QString sql() const;
     };
 
+    void changeFilter(const std::function<void()> &change);
     int fieldIndex(const QString &name) const;
     int requireField(const QString &name) const;
     const QVariantList &currentRow() const;
@@ -166,16 +171,23 @@ private:
     QList<IndexColumn> primaryColumns() const;
     QString selectList() const;
     QString orderBy(bool reversed) const;
+    QString orderName(const QString &column) const;
+    QVariant orderValue(const QVariantList &row, const ColumnDef &column) const;
+    QVariant searchValue(const ColumnDef &column, const QVariant &value) const;
+    QString equalsTerm(const ColumnDef &column, const QVariant &value, QVariantList &binds) const;
     Where baseWhere() const;
     void addKeysetCondition(Where &w, const QVariantList &row, bool after, bool inclusive) const;
     QList<QVariantList> fetch(const Where &where, bool reversed, int limit) const;
     QList<QVariantList> fetchOnce(const Where &where, bool reversed, int limit) const;
-    QVariantList readRow(const QSqlQuery &q) const;
+    qint64 countRows(const Where &where) const;
+    QVariantList readRow(const QVariantList &raw) const;
     QVariant bindValue(ColType type, const QVariant &v) const;
+    int ordSlot(int column) const;
+    void setSortKeys(QVariantList &row, bool onlyChanged) const;
+    Row rowFor(const QStringList &fields, QVariantList row);
     void setWindow(QList<QVariantList> rows, int pos);
-    void showFound(QList<QVariantList> rows);
+    void showFound(QList<QVariantList> rows, int limit);
     void positionAt(const QVariantList &row, bool notify = true);
-    void reloadAround();
     void calcFields(QVariantList &row);
     void scrolled();
     void masterChanged();
@@ -191,6 +203,7 @@ private:
     Database &m_db;
     const TableDef *m_def;
     QList<Field> m_fields;
+    QList<int> m_ordColumns;   // columns with a sort key, in column order
     State m_state = State::Inactive;
     QString m_indexName;
     QList<IndexColumn> m_indexColumns; // leading columns of the active index
@@ -203,9 +216,15 @@ private:
     QStringList m_masterFields;
     QList<Table *> m_details;
 
-    QList<QVariantList> m_window; // rows in index order around the current one
+    // Rows in index order around the current one: the columns, then the
+    // calculated and look-up fields, then the sort keys as read.
+    QList<QVariantList> m_window;
     int m_pos = -1;
     bool m_bof = true, m_eof = true;
+    // Whether the window holds the opening's first (last) row: moving past
+    // it needs no query.
+    bool m_windowAtStart = false, m_windowAtEnd = false;
+    bool m_windowUnread = false; // read by first() and not yet given to a grid
     QVariantList m_buffer;        // the row being edited or inserted
     QVariantList m_editKey;       // primary key of the row in edit, as read
     QList<bool> m_changed;        // columns set since the edit or insert began

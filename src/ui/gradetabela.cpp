@@ -1,16 +1,17 @@
 #include "ui/gradetabela.h"
 
 #include "ui/dialogos.h"
-#include "ui/ocupado.h"
 #include "store/query.h"
 #include "store/table.h"
 #include "ui/formato.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLoggingCategory>
 #include <QTableView>
 #include <cmath>
-#include <optional>
+
+Q_LOGGING_CATEGORY(lcGrade, "tarvex.ui.grade")
 
 namespace tvx {
 
@@ -73,13 +74,14 @@ QString textoDe(const QVariant &v, FormatoColuna formato)
 } // namespace
 
 ModeloTabela::ModeloTabela(store::Table &abertura, QObject *parent)
-    : QAbstractTableModel(parent), m_tabela(&abertura)
+    : QAbstractTableModel(parent), m_cursor(&abertura), m_tabela(&abertura)
 {
 }
 
 ModeloTabela::ModeloTabela(store::Query &consulta, const QStringList &camposChave, QObject *parent)
-    : QAbstractTableModel(parent), m_consulta(&consulta), m_camposChave(camposChave)
+    : QAbstractTableModel(parent), m_cursor(&consulta), m_consulta(&consulta)
 {
+    consulta.setKeyFields(camposChave);
 }
 
 void ModeloTabela::adicionaColuna(const QString &campo, const QString &titulo, FormatoColuna formato)
@@ -91,13 +93,10 @@ void ModeloTabela::adicionaColuna(const QString &campo, const QString &titulo, F
 
 void ModeloTabela::defineColunas(const QList<ColunaGrade> &colunas)
 {
-    // The cache holds values per column, so new columns mean reading again.
+    // The rows hold values per column, so new columns mean reading again.
     beginResetModel();
     m_colunas = colunas;
-    m_linhas.clear();
-    m_porChave.clear();
-    m_iniciado = false;
-    m_fim = false;
+    esquece();
     endResetModel();
 }
 
@@ -121,116 +120,114 @@ void ModeloTabela::permiteEdicao(bool permite)
     if (m_permiteEdicao == permite)
         return;
     m_permiteEdicao = permite;
-    if (!m_linhas.isEmpty())
-        emit dataChanged(index(0, 0), index(int(m_linhas.size()) - 1, columnCount() - 1), {});
+    if (m_total > 0)
+        emit dataChanged(index(0, 0), index(m_total - 1, columnCount() - 1), {});
+}
+
+QStringList ModeloTabela::campos() const
+{
+    QStringList out;
+    for (const ColunaGrade &c : m_colunas)
+        out << c.campo;
+    return out;
+}
+
+void ModeloTabela::esquece()
+{
+    m_linhas.clear();
+    m_porChave.clear();
+    m_total = 0;
+    m_fim = false;
 }
 
 void ModeloTabela::recarrega()
 {
     beginResetModel();
-    m_linhas.clear();
-    m_porChave.clear();
-    m_iniciado = false;
-    m_fim = false;
-    if (m_consulta) {
+    esquece();
+    if (m_consulta)
         m_consulta->open(); // runs again with the parameters it has
-        m_iniciado = false;
+    if (m_cursor->isActive()) {
+        // One row more than a block tells whether more follow.
+        QList<store::Cursor::Row> lidas = m_cursor->readRows(campos(), nullptr, true, m_lote + 1);
+        m_fim = lidas.size() <= m_lote;
+        for (int i = 0; i < lidas.size() && i < m_lote; ++i)
+            guarda(i, std::move(lidas[i]));
+        m_total = int(std::min<qsizetype>(lidas.size(), m_lote));
+    } else {
+        m_fim = true;
     }
-    acrescenta(leBloco(m_lote), false);
     endResetModel();
 }
 
-QVariant ModeloTabela::valorAtual(const QString &campo) const
+void ModeloTabela::guarda(int indice, store::Cursor::Row lida) const
 {
-    return m_tabela ? m_tabela->value(campo) : m_consulta->value(campo);
-}
-
-ModeloTabela::Linha ModeloTabela::leAtual() const
-{
+    if (auto antiga = m_linhas.find(indice); antiga != m_linhas.end())
+        m_porChave.remove(store::keyText(antiga->second.lida.key));
     Linha l;
-    l.valores.reserve(m_colunas.size());
-    for (const ColunaGrade &c : m_colunas)
-        l.valores.append(valorAtual(c.campo));
-    if (m_tabela) {
-        l.chave = m_tabela->keyValues();
+    l.valores = lida.values;
+    l.lida = std::move(lida);
+    if (!l.lida.key.isEmpty())
+        m_porChave.insert(store::keyText(l.lida.key), indice);
+    m_linhas[indice] = std::move(l);
+}
+
+// Keeps the rows nearest to the one in use, so that what the model holds
+// does not grow with the table.
+void ModeloTabela::limita(int foco) const
+{
+    const auto limite = size_t(limiteDeLinhas());
+    while (m_linhas.size() > limite) {
+        auto primeira = m_linhas.begin();
+        auto ultima = std::prev(m_linhas.end());
+        auto sai = (foco - primeira->first) > (ultima->first - foco) ? primeira : ultima;
+        m_porChave.remove(store::keyText(sai->second.lida.key));
+        m_linhas.erase(sai);
+    }
+}
+
+// Reads the block around a row the model does not hold: on from a near row
+// it holds (keyset reads), else at the row's offset.
+void ModeloTabela::carregaEm(int indice) const
+{
+    const int meio = std::max(1, m_lote / 2);
+    auto depois = m_linhas.lower_bound(indice);
+    auto antes = depois == m_linhas.begin() ? m_linhas.end() : std::prev(depois);
+    QList<store::Cursor::Row> lidas;
+    int primeira = 0;
+    if (antes != m_linhas.end() && indice - antes->first <= m_lote) {
+        primeira = antes->first + 1;
+        lidas = m_cursor->readRows(campos(), &antes->second.lida, true, indice - antes->first + meio);
+    } else if (depois != m_linhas.end() && depois->first - indice <= m_lote) {
+        const int quantas = depois->first - indice + meio;
+        lidas = m_cursor->readRows(campos(), &depois->second.lida, false, quantas);
+        primeira = depois->first - int(lidas.size());
     } else {
-        for (const QString &campo : m_camposChave)
-            l.chave.append(m_consulta->value(campo));
+        primeira = std::max(0, indice - meio);
+        lidas = m_cursor->readRowsAt(campos(), primeira, m_lote);
     }
-    return l;
+    for (int i = 0; i < lidas.size(); ++i)
+        if (primeira + i >= 0 && primeira + i < m_total)
+            guarda(primeira + i, std::move(lidas[i]));
+    limita(indice);
 }
 
-// Reads up to `quantas` rows after the last cached one.
-QList<ModeloTabela::Linha> ModeloTabela::leBloco(int quantas)
+const ModeloTabela::Linha *ModeloTabela::linha(int indice) const
 {
-    QList<Linha> novas;
-    if (m_fim)
-        return novas;
-    if (m_tabela && !m_tabela->isActive()) {
-        m_fim = true;
-        return novas;
-    }
-    if (m_consulta && !m_consulta->isActive()) {
-        m_fim = true;
-        return novas;
-    }
-    auto fim = [this] { return m_tabela ? m_tabela->eof() : m_consulta->eof(); };
-    if (!m_iniciado) {
-        m_iniciado = true;
-        if (m_tabela) {
-            if (m_tabela->isEditing()) { // never post someone's pending edit by moving
-                m_fim = true;
-                return novas;
-            }
-            m_tabela->first();
-        } else {
-            m_consulta->first();
+    if (indice < 0 || indice >= m_total || !m_cursor->isActive())
+        return nullptr;
+    auto it = m_linhas.find(indice);
+    if (it == m_linhas.end()) {
+        try {
+            carregaEm(indice);
+        } catch (const store::StoreError &e) {
+            qCWarning(lcGrade) << "leitura da linha" << indice << "falhou:" << e.detail();
+            return nullptr;
         }
-        if (fim() || (m_tabela && m_tabela->isEmpty())) {
-            m_fim = true;
-            return novas;
-        }
-        novas.append(leAtual());
-    } else if (m_tabela) {
-        // A cell edit or a look-up may have moved the opening: continue from
-        // the last row shown.
-        if (m_tabela->isEditing()) {
-            return novas;
-        }
-        const QVariantList ultima = m_linhas.last().chave;
-        if (m_tabela->keyValues() != ultima && !m_tabela->gotoKey(ultima)) {
-            m_fim = true; // the row went away; recarrega() starts over
-            return novas;
-        }
+        it = m_linhas.find(indice);
+        if (it == m_linhas.end())
+            return nullptr; // the rows changed meanwhile; recarrega() reads them again
     }
-    while (novas.size() < quantas) {
-        if (m_tabela)
-            m_tabela->next();
-        else
-            m_consulta->next();
-        if (fim()) {
-            m_fim = true;
-            break;
-        }
-        novas.append(leAtual());
-    }
-    return novas;
-}
-
-void ModeloTabela::acrescenta(QList<Linha> novas, bool avisar)
-{
-    if (novas.isEmpty())
-        return;
-    const int primeira = int(m_linhas.size());
-    if (avisar)
-        beginInsertRows({}, primeira, primeira + int(novas.size()) - 1);
-    for (Linha &l : novas) {
-        if (!l.chave.isEmpty())
-            m_porChave.insert(store::keyText(l.chave), int(m_linhas.size()));
-        m_linhas.append(std::move(l));
-    }
-    if (avisar)
-        endInsertRows();
+    return &it->second;
 }
 
 bool ModeloTabela::canFetchMore(const QModelIndex &parent) const
@@ -240,47 +237,71 @@ bool ModeloTabela::canFetchMore(const QModelIndex &parent) const
 
 void ModeloTabela::fetchMore(const QModelIndex &parent)
 {
-    if (parent.isValid())
+    if (parent.isValid() || m_fim || !m_cursor->isActive())
         return;
-    acrescenta(leBloco(m_lote), true);
+    QList<store::Cursor::Row> lidas;
+    if (m_total == 0) {
+        lidas = m_cursor->readRows(campos(), nullptr, true, m_lote + 1);
+    } else if (const Linha *ultima = linha(m_total - 1)) {
+        lidas = m_cursor->readRows(campos(), &ultima->lida, true, m_lote + 1);
+    } else {
+        lidas = m_cursor->readRowsAt(campos(), m_total, m_lote + 1);
+    }
+    m_fim = lidas.size() <= m_lote;
+    const int novas = int(std::min<qsizetype>(lidas.size(), m_lote));
+    if (novas == 0)
+        return;
+    beginInsertRows({}, m_total, m_total + novas - 1);
+    for (int i = 0; i < novas; ++i)
+        guarda(m_total + i, std::move(lidas[i]));
+    m_total += novas;
+    endInsertRows();
+    limita(m_total - 1);
 }
 
-QVariantList ModeloTabela::chave(int linha) const
+QVariantList ModeloTabela::chave(int indice) const
 {
-    return linha >= 0 && linha < m_linhas.size() ? m_linhas.at(linha).chave : QVariantList();
+    const Linha *l = linha(indice);
+    return l ? l->lida.key : QVariantList();
 }
 
-QVariant ModeloTabela::valor(int linha, const QString &campo) const
+QVariant ModeloTabela::valor(int indice, const QString &campo) const
 {
     const int c = colunaDe(campo);
-    if (c < 0 || linha < 0 || linha >= m_linhas.size())
-        return {};
-    return m_linhas.at(linha).valores.value(c);
+    const Linha *l = c < 0 ? nullptr : linha(indice);
+    return l ? l->valores.value(c) : QVariant();
 }
 
 int ModeloTabela::posiciona(const QVariantList &chave)
 {
-    if (chave.isEmpty())
+    if (chave.isEmpty() || !m_cursor->isActive())
         return -1;
-    const QString texto = store::keyText(chave);
-    auto achado = m_porChave.constFind(texto);
-    if (achado != m_porChave.constEnd())
+    if (auto achado = m_porChave.constFind(store::keyText(chave)); achado != m_porChave.constEnd())
         return *achado;
-    // Far rows take a while to reach: show it.
-    std::optional<CursorOcupado> ocupado;
-    int blocos = 0;
-    while (!m_fim) {
-        if (++blocos == 2)
-            ocupado.emplace();
-        const int antes = int(m_linhas.size());
-        acrescenta(leBloco(m_lote), true);
-        if (m_linhas.size() == antes)
-            break;
-        achado = m_porChave.constFind(texto);
-        if (achado != m_porChave.constEnd())
-            return *achado;
+    // Its place is the count of the rows before it in the opening's order;
+    // only it and a margin on each side are read.
+    auto achada = m_cursor->locateRow(campos(), chave);
+    if (!achada)
+        return -1;
+    const int indice = int(achada->first);
+    QList<store::Cursor::Row> depois = m_cursor->readRows(campos(), &achada->second, true, m_lote + 1);
+    QList<store::Cursor::Row> antes = m_cursor->readRows(campos(), &achada->second, false, m_lote / 2);
+    const bool fim = depois.size() <= m_lote;
+    const int lidasDepois = int(std::min<qsizetype>(depois.size(), m_lote));
+    const int total = std::max(m_total, indice + 1 + lidasDepois);
+    if (total > m_total) {
+        beginInsertRows({}, m_total, total - 1);
+        m_total = total;
+        m_fim = fim;
+        endInsertRows();
     }
-    return -1;
+    for (int i = 0; i < antes.size(); ++i)
+        guarda(indice - int(antes.size()) + i, std::move(antes[i]));
+    guarda(indice, std::move(achada->second));
+    for (int i = 0; i < lidasDepois; ++i)
+        guarda(indice + 1 + i, std::move(depois[i]));
+    limita(indice);
+    return indice;
 }
 
 bool ModeloTabela::levaAbertura(int linha, store::Table &abertura) const
@@ -291,7 +312,7 @@ bool ModeloTabela::levaAbertura(int linha, store::Table &abertura) const
 
 int ModeloTabela::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_linhas.size());
+    return parent.isValid() ? 0 : m_total;
 }
 
 int ModeloTabela::columnCount(const QModelIndex &parent) const
@@ -304,9 +325,9 @@ FormatoColuna ModeloTabela::formatoEfetivo(int coluna) const
     const ColunaGrade &c = m_colunas.at(coluna);
     if (c.formato != FormatoColuna::Auto)
         return c.formato;
-    if (m_tabela && m_tabela->hasField(c.campo))
-        return formatoDoTipo(m_tabela->fieldType(c.campo));
-    for (const Linha &l : m_linhas) {
+    if (const auto tipo = m_cursor->knownFieldType(c.campo))
+        return formatoDoTipo(*tipo);
+    for (const auto &[indice, l] : m_linhas) {
         const QVariant &v = l.valores.at(coluna);
         if (v.isValid() && !v.isNull())
             return formatoDoValor(v);
@@ -316,9 +337,12 @@ FormatoColuna ModeloTabela::formatoEfetivo(int coluna) const
 
 QVariant ModeloTabela::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_linhas.size() || index.column() >= m_colunas.size())
+    if (!index.isValid() || index.column() >= m_colunas.size())
         return {};
-    const QVariant &v = m_linhas.at(index.row()).valores.at(index.column());
+    const Linha *l = linha(index.row());
+    if (!l)
+        return {};
+    const QVariant v = l->valores.value(index.column());
     const FormatoColuna formato = formatoEfetivo(index.column());
     switch (role) {
     case Qt::DisplayRole: return textoDe(v, formato);
@@ -397,7 +421,8 @@ QVariant ModeloTabela::converte(int coluna, const QVariant &valor, bool *ok) con
 
 bool ModeloTabela::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (!index.isValid() || index.row() >= m_linhas.size() || !podeEditar(index.column()))
+    const Linha *l = index.isValid() ? linha(index.row()) : nullptr;
+    if (!l || !podeEditar(index.column()))
         return false;
     const bool logico = formatoEfetivo(index.column()) == FormatoColuna::Logico;
     if (logico ? role != Qt::CheckStateRole : role != Qt::EditRole)
@@ -407,7 +432,8 @@ bool ModeloTabela::setData(const QModelIndex &index, const QVariant &value, int 
     if (!logico && !ok)
         return false;
     store::Table &t = *m_tabela;
-    if (t.isEditing() || !t.gotoKey(m_linhas.at(index.row()).chave))
+    const QVariantList chave = l->lida.key;
+    if (t.isEditing() || !t.gotoKey(chave))
         return false;
     try {
         t.edit();
@@ -427,9 +453,10 @@ bool ModeloTabela::setData(const QModelIndex &index, const QVariant &value, int 
             t.cancel();
         return false;
     }
-    Linha relida = leAtual();
-    relida.chave = m_linhas.at(index.row()).chave;
-    m_linhas[index.row()] = relida;
+    // The row shows what was stored; it keeps its place until recarrega().
+    Linha &editada = m_linhas[index.row()];
+    for (int c = 0; c < m_colunas.size(); ++c)
+        editada.valores[c] = t.value(m_colunas.at(c).campo);
     emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
     return true;
 }

@@ -1,11 +1,15 @@
-// A grid model over an opening (or a query) that reads rows only as the view
-// scrolls to them, so a grid over a table of a hundred thousand rows opens
-// as fast as one over ten.
+// A grid model over an opening or a query (any store::Cursor) that reads
+// only the rows the view shows, and a margin, so that a grid over a table of
+// a million rows opens, scrolls and goes to a row far down as fast as one over
+// ten, and holds a bounded number of rows whatever the table's size.
 //
-// The model browses an opening of its own, given by the screen and used only
-// for the grid: it reads forward with next() into a cache of the shown
-// columns and each row's key, in the opening's own order, filter, range and
-// master link. The screen keeps its working opening in step by key:
+// The model reads through the cursor without moving it, in the opening's own
+// order, filter, range and master link. Its rows are counted as they are
+// read: fetchMore() adds the next block when the view scrolls to the end of
+// what is known; going to a row by key (posiciona) counts the rows before it
+// in the index and reads around it only; a row far from any read (the scroll
+// bar dragged) is read at its offset. The screen keeps its working opening in
+// step by key:
 //
 //     tblGrade.setIndexName("indNome");  tblGrade.open();
 //     auto *m = new ModeloTabela(tblGrade, this);
@@ -20,12 +24,14 @@
 // then a cell edit is an edit/setValue/post on the model's opening.
 #pragma once
 
+#include "store/cursor.h"
 #include "store/errors.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QStringList>
 #include <functional>
+#include <map>
 
 class QTableView;
 
@@ -71,8 +77,11 @@ public:
     void defineEditavel(const QString &campo, bool editavel);
     void permiteEdicao(bool permite);
     bool edicaoPermitida() const { return m_permiteEdicao; }
-    // Rows read per fetch (default 100).
+    // Rows read per block (default 100); the model keeps a few blocks.
     void defineLote(int linhas) { m_lote = qMax(1, linhas); }
+    // The most rows the model keeps at a time.
+    int limiteDeLinhas() const { return std::max(4 * m_lote, 400); }
+    int linhasGuardadas() const { return int(m_linhas.size()); }
 
     // Forgets every row and reads the first ones again (a query is run again).
     void recarrega();
@@ -80,11 +89,12 @@ public:
     // The key of a row (primary key of a table, the key fields of a query).
     QVariantList chave(int linha) const;
     QVariant valor(int linha, const QString &campo) const;
-    // The row of a key, reading forward as far as needed; -1 when absent.
+    // The row of a key, counted in the opening's order and read with its
+    // neighbours; -1 when the opening does not show it.
     int posiciona(const QVariantList &chave);
     // Moves another opening of the same table to the row's key.
     bool levaAbertura(int linha, store::Table &abertura) const;
-    // True once every row of the opening is in the cache.
+    // True once the rows are counted to the last.
     bool lidoAteOFim() const { return m_fim; }
 
     // Called when a cell edit fails; by default the error box shows the message.
@@ -102,25 +112,29 @@ public:
 private:
     struct Linha {
         QVariantList valores; // one per column
-        QVariantList chave;
+        store::Cursor::Row lida; // its key and where the reading continues
     };
 
-    QList<Linha> leBloco(int quantas);
-    Linha leAtual() const;
-    QVariant valorAtual(const QString &campo) const;
-    void acrescenta(QList<Linha> novas, bool avisar);
+    QStringList campos() const;
+    // The row, read with its neighbours when the model does not hold it.
+    const Linha *linha(int indice) const;
+    void guarda(int indice, store::Cursor::Row lida) const;
+    void carregaEm(int indice) const;
+    void limita(int foco) const;
+    void esquece();
     FormatoColuna formatoEfetivo(int coluna) const;
     bool podeEditar(int coluna) const;
     QVariant converte(int coluna, const QVariant &valor, bool *ok) const;
 
-    store::Table *m_tabela = nullptr;
-    store::Query *m_consulta = nullptr;
-    QStringList m_camposChave;
+    store::Cursor *m_cursor = nullptr;
+    store::Table *m_tabela = nullptr;  // a table's model may edit it
+    store::Query *m_consulta = nullptr; // a query's model runs it again
     QList<ColunaGrade> m_colunas;
-    QList<Linha> m_linhas;
-    QHash<QString, int> m_porChave;
-    bool m_iniciado = false;
-    bool m_fim = false;
+    // The rows held, by their place in the grid; only some of them.
+    mutable std::map<int, Linha> m_linhas;
+    mutable QHash<QString, int> m_porChave;
+    int m_total = 0;   // rows counted so far
+    bool m_fim = false; // and no more follow
     bool m_permiteEdicao = false;
     int m_lote = 100;
 };

@@ -1,62 +1,34 @@
 #include "reports/engine/datasource.h"
 
-#include "store/query.h"
-#include "store/table.h"
+#include "store/cursor.h"
 
 namespace tvx::report {
 
-void TableSource::first()
+void CursorSource::first()
 {
-    if (!m_table.isActive())
-        m_table.open();
-    m_table.first();
+    if (!m_cursor.isActive())
+        m_cursor.open();
+    m_cursor.first();
 }
 
-void TableSource::next()
+void CursorSource::next()
 {
-    m_table.next();
+    m_cursor.next();
 }
 
-bool TableSource::eof() const
+bool CursorSource::eof() const
 {
-    return !m_table.isActive() || m_table.eof();
+    return !m_cursor.isActive() || m_cursor.eof();
 }
 
-QVariant TableSource::value(const QString &field) const
+QVariant CursorSource::value(const QString &field) const
 {
-    return m_table.value(field);
+    return m_cursor.value(field);
 }
 
-void TableSource::prior()
+void CursorSource::prior()
 {
-    m_table.prior();
-}
-
-void QuerySource::first()
-{
-    if (!m_query.isActive())
-        m_query.open();
-    m_query.first();
-}
-
-void QuerySource::next()
-{
-    m_query.next();
-}
-
-bool QuerySource::eof() const
-{
-    return !m_query.isActive() || m_query.eof();
-}
-
-QVariant QuerySource::value(const QString &field) const
-{
-    return m_query.value(field);
-}
-
-void QuerySource::prior()
-{
-    m_query.prior();
+    m_cursor.prior();
 }
 
 ListSource::ListSource(QList<QVariantMap> rows)

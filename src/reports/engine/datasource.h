@@ -11,6 +11,7 @@
 #include <memory>
 
 namespace tvx::store {
+class Cursor;
 class Table;
 class Query;
 } // namespace tvx::store
@@ -30,10 +31,12 @@ public:
     virtual void prior() {}
 };
 
-// An opening, browsed in its active index and filter; opened when closed.
-class TableSource : public DataSource {
+// A table opening or a query, browsed through the store's one cursor
+// interface (its index, filter and master link for a table); opened when
+// closed.
+class CursorSource : public DataSource {
 public:
-    explicit TableSource(store::Table &table) : m_table(table) {}
+    explicit CursorSource(store::Cursor &cursor) : m_cursor(cursor) {}
     void first() override;
     void next() override;
     bool eof() const override;
@@ -42,23 +45,10 @@ public:
     void prior() override;
 
 private:
-    store::Table &m_table;
+    store::Cursor &m_cursor;
 };
-
-// A query; opened (run) when not active.
-class QuerySource : public DataSource {
-public:
-    explicit QuerySource(store::Query &query) : m_query(query) {}
-    void first() override;
-    void next() override;
-    bool eof() const override;
-    QVariant value(const QString &field) const override;
-    bool canStepBack() const override { return true; }
-    void prior() override;
-
-private:
-    store::Query &m_query;
-};
+using TableSource = CursorSource;
+using QuerySource = CursorSource;
 
 // Rows held in memory, field names case-insensitive.
 class ListSource : public DataSource {
