@@ -9,6 +9,7 @@
 // would take hours for a million rows. The random sequence is fixed, so two
 // runs at the same scale give the same office (dates follow today's date).
 #include "data/esquema.h"
+#include "store/collation.h"
 #include "store/database.h"
 
 #include <QCoreApplication>
@@ -78,25 +79,37 @@ const QString &umDe(const QStringList &list)
     return list.at(sorteio(0, int(list.size()) - 1));
 }
 
-// One prepared INSERT; each value is converted for the engine by its column's type.
+// One prepared INSERT; each value is converted for the engine by its column's
+// type, and the store's sort key goes with each text that has one.
 class Insercao {
 public:
     Insercao(Database &db, const QString &table, const QStringList &columns) : m_db(db)
     {
         const TableDef &def = db.tableDef(table);
-        QStringList marks;
-        for (const QString &c : columns) {
-            m_types << def.column(c)->type;
-            marks << QStringLiteral("?");
+        QStringList names = columns, marks;
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            const ColumnDef &c = *def.column(columns.at(i));
+            m_types << c.type;
+            if (def.hasSortKey(c)) {
+                m_keyed << int(i);
+                names << sortKeyColumn(c.name);
+            }
         }
+        for (qsizetype i = 0; i < names.size(); ++i)
+            marks << QStringLiteral("?");
         m_query = db.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                 .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+                                 .arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
     }
 
     void operator()(const QVariantList &values)
     {
         for (qsizetype i = 0; i < values.size(); ++i)
             m_query.bindValue(int(i), toStorage(m_db.engine(), m_types.at(i), values.at(i)));
+        for (qsizetype j = 0; j < m_keyed.size(); ++j) {
+            const QString key = orderKey(values.at(m_keyed.at(j)).toString());
+            m_query.bindValue(int(values.size() + j), toStorage(m_db.engine(), ColType::Text,
+                                                                key.isEmpty() ? QVariant() : QVariant(key)));
+        }
         m_db.execPrepared(m_query);
     }
 
@@ -104,6 +117,7 @@ private:
     Database &m_db;
     QSqlQuery m_query;
     QList<ColType> m_types;
+    QList<int> m_keyed; // values whose sort key is written too
 };
 
 // Runs makeRow(i) for i in [0, count), committing every few thousand rows
@@ -164,9 +178,11 @@ int escalado(double escala, int base)
 
 void gerar(Database &db, double escala)
 {
+    db.setKeepsSortKeysOfPlainWrites(false); // Insercao writes them
     const int nPessoas = escalado(escala, 50000);
     const int nProcessos = escalado(escala, 100000);
     const int nAgenda = escalado(escala, 1000000);
+    const int nContras = escalado(escala, 100000);
     const QDate hoje = QDate::currentDate();
     const int dezAnos = int(hoje.addYears(-10).daysTo(hoje));
 
@@ -241,6 +257,16 @@ void gerar(Database &db, double escala)
         }
     });
 
+    // Opposing parties, a catalog as large as an old office's, whose blank
+    // row came last: start-up must find it through the name's index.
+    db.exec(QStringLiteral("DELETE FROM contra"));
+    Insercao contra(db, "contra", {"Nome", "Cidade", "UF"});
+    emLotes(db, "contra", nContras, [&](qint64) {
+        const auto &cidade = kCidades.at(sorteio(0, int(kCidades.size()) - 1));
+        contra({nomePessoa(chance(0.4)), cidade.first, cidade.second});
+    });
+    contra({QVariant(), QVariant(), QVariant()});
+
     // The counters hold the last identifier issued.
     db.exec(QStringLiteral("UPDATE IDPessoa SET NextID = ?"), {double(nPessoas)});
     db.exec(QStringLiteral("UPDATE IDProcesso SET NextID = ?"), {double(nProcessos)});
@@ -284,6 +310,8 @@ int main(int argc, char *argv[])
         gerar(db, escala);
         if (db.engine() == Engine::SQLite) // leave one self-contained file
             db.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        else // the planner's statistics and the visibility map, as a server keeps them
+            db.exec(QStringLiteral("VACUUM ANALYZE"));
     } catch (const StoreError &error) {
         out << error.message() << Qt::endl << error.detail() << Qt::endl;
         return 1;

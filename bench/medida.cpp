@@ -3,10 +3,12 @@
 #include "store/database.h"
 #include "store/errors.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <algorithm>
 #include <ctime>
 #include <unistd.h>
 
@@ -103,11 +105,54 @@ QMap<QString, double> timeAll(const QList<Operation> &ops)
     return seconds;
 }
 
-void report(const QList<Operation> &ops, const QMap<QString, double> &seconds, double maxRatio, double maxMs)
+QMap<QString, double> timeInterleaved(const QList<Operation> &ops, int rounds, double roundSeconds)
+{
+    QMap<QString, double> seconds;
+    for (const Operation &op : ops) {
+        QList<double> perRun[2];
+        const std::function<void()> *sides[2] = {&op.store, &op.sql};
+        for (int side = 0; side < 2; ++side) { // warm the caches and the prepared statements
+            if (op.prepare)
+                op.prepare();
+            (*sides[side])();
+        }
+        for (int round = 0; round < rounds; ++round) {
+            for (int k = 0; k < 2; ++k) {
+                const int side = (round % 2) ? 1 - k : k;
+                qint64 spentNs = 0, runs = 0;
+                do {
+                    if (op.prepare)
+                        op.prepare();
+                    QElapsedTimer clock;
+                    clock.start();
+                    (*sides[side])();
+                    spentNs += clock.nsecsElapsed();
+                    ++runs;
+                } while (spentNs < qint64(roundSeconds * 1e9));
+                perRun[side] << double(spentNs) / 1e9 / double(runs);
+            }
+        }
+        for (int side = 0; side < 2; ++side) {
+            std::sort(perRun[side].begin(), perRun[side].end());
+            const QString name = op.name + (side == 0 ? QStringLiteral("/store") : QStringLiteral("/sql"));
+            seconds[name] = perRun[side].at(perRun[side].size() / 2);
+        }
+        saida() << QStringLiteral("%1 store %2 us, SQL %3 us")
+                       .arg(op.name, -40)
+                       .arg(seconds[op.name + QStringLiteral("/store")] * 1e6, 10, 'f', 1)
+                       .arg(seconds[op.name + QStringLiteral("/sql")] * 1e6, 10, 'f', 1)
+                << Qt::endl;
+    }
+    return seconds;
+}
+
+void report(const QList<Operation> &ops, const QMap<QString, double> &seconds, double maxRatio, double maxMs,
+            const QString &measure)
 {
     QTextStream &out = saida();
     out << Qt::endl
-        << QStringLiteral("Tempo de CPU por execução; metas: store no máximo %1 × o SQL direto e abaixo de %2 ms.")
+        << QStringLiteral("%1; metas: store no máximo %2 × o SQL direto e abaixo de %3 ms.")
+               .arg(measure)
                .arg(maxRatio)
                .arg(maxMs)
         << Qt::endl
@@ -179,15 +224,18 @@ QString bancoDoBench(const QStringList &args, const QString &uso, bool aceitaSer
     return QStringLiteral("sqlite:") + banco;
 }
 
+void generate(const QString &url, double scale)
+{
+    if (QProcess::execute(QStringLiteral(TARVEX_GERADOR), {url, QStringLiteral("--escala"), QString::number(scale)}) != 0)
+        throw StoreError(Condition::Other, QStringLiteral("O gerador falhou para %1.").arg(url));
+}
+
 void ensureDatabase(const QString &path, double scale)
 {
     if (QFile::exists(path))
         return;
     saida() << "Banco " << path << " não existe; gerando na escala " << scale << "." << Qt::endl;
-    if (QProcess::execute(QStringLiteral(TARVEX_GERADOR), {QStringLiteral("sqlite:") + path, QStringLiteral("--escala"),
-                                                           QString::number(scale)})
-        != 0)
-        throw StoreError(Condition::Other, QStringLiteral("O gerador falhou para %1.").arg(path));
+    generate(QStringLiteral("sqlite:") + path, scale);
 }
 
 } // namespace tvx::bench

@@ -40,10 +40,16 @@ void initialize(int &argc, char **argv);
 // this one thread (the database file stays in the page cache).
 QMap<QString, double> timeAll(const QList<Operation> &ops);
 
+// Each operation's two sides timed in alternating rounds (store then SQL,
+// then SQL then store...), so that a change in the machine's load falls on
+// both alike; the median of the rounds' wall time per run (round trips to a
+// server are waiting, not CPU). Each round runs a side for roundSeconds.
+QMap<QString, double> timeInterleaved(const QList<Operation> &ops, int rounds = 15, double roundSeconds = 0.04);
+
 // The table of results: store and SQL times, their ratio and the goals
 // (store at most maxRatio × the SQL and under maxMs).
 void report(const QList<Operation> &ops, const QMap<QString, double> &seconds, double maxRatio = 2,
-            double maxMs = 50);
+            double maxMs = 50, const QString &measure = QStringLiteral("Tempo de CPU por execução"));
 
 // The hand-written side: a forward-only statement prepared on the store's
 // connection, run (throwing StoreError on failure), every value of every
@@ -59,6 +65,8 @@ int conta(store::Database &db, const QString &sql);
 // printing the usage line, when the arguments are not that.
 QString bancoDoBench(const QStringList &args, const QString &uso, bool aceitaServidor);
 
+// Makes the synthetic office with tarvex_gerador in an empty database.
+void generate(const QString &url, double scale);
 // Makes the synthetic office with tarvex_gerador when the file is missing.
 void ensureDatabase(const QString &path, double scale);
 
