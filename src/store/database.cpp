@@ -183,6 +183,7 @@ void Database::open(const ConnectionInfo &info)
 {
     close();
     m_info = info;
+    m_keepSortKeys = false; // until createOrUpgrade() has seen the file's key columns
     m_sessionId = QUuid::createUuid().toString(QUuid::WithoutBraces);
     m_connectionName = QStringLiteral("tarvex-") + m_sessionId;
     const bool pg = info.engine == Engine::PostgreSQL;
@@ -395,14 +396,15 @@ bool Database::createOrUpgrade()
                                         "programa.")
                              .arg(current));
     const bool oldText = current > 0 && hasOldTextFormat();
-    if (current == m_schema->version && !oldText)
+    if (current == m_schema->version && !oldText) {
+        m_keepSortKeys = true;
         return false;
+    }
     qCInfo(lcStore) << "banco" << m_info.displayUrl() << "no esquema" << current << "; atualizando para"
                     << m_schema->version << (oldText ? "e tirando a ordenação própria do arquivo" : "");
     Transaction tx(*this);
     // Every table's keys are written at the end of the upgrade.
-    const bool keepSortKeys = std::exchange(m_keepSortKeys, false);
-    const auto restoreKeeping = qScopeGuard([&] { m_keepSortKeys = keepSortKeys; });
+    m_keepSortKeys = false;
     if (oldText && m_info.engine == Engine::PostgreSQL)
         dropOldPostgresCollation();
     for (const QString &sql : internalSql(m_info.engine))
@@ -441,6 +443,7 @@ bool Database::createOrUpgrade()
     exec(QStringLiteral("DELETE FROM tvx_schema"));
     exec(QStringLiteral("INSERT INTO tvx_schema (versao) VALUES (?)"), {m_schema->version});
     tx.commit();
+    m_keepSortKeys = true;
     m_locks->start();
     return true;
 }
@@ -664,6 +667,8 @@ void Database::execPrepared(QSqlQuery &query)
 // has every key of the table checked.
 void Database::keepSortKeys(const QString &sql)
 {
+    // Off until createOrUpgrade() has found or made the key columns (an old
+    // file gains them when upgraded), and for a bulk loader.
     if (!m_keepSortKeys || !m_schema)
         return;
     static const QRegularExpression write(QStringLiteral("^\\s*(INSERT\\s+INTO|UPDATE)\\s+([A-Za-z_][A-Za-z0-9_]*)"),

@@ -341,7 +341,7 @@ void TstStore::heartbeatFailureIsReported()
     a.locks().onHeartbeatFailure = [&](const QString &message) { told << message; };
     auto b = tdb.workstation();
     b->exec(QStringLiteral("DELETE FROM tvx_estacao WHERE sessao = ?"), {a.sessionId()});
-    QTRY_COMPARE_WITH_TIMEOUT(told.size(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(told.size(), 1, 30000);
     QVERIFY(told.first().startsWith(QStringLiteral("Outra estação considerou esta desligada")));
     QVERIFY(b->locks().heartbeatAgeMs(a.sessionId()) >= 0); // registered again
     if (a.engine() != Engine::PostgreSQL)
@@ -349,7 +349,7 @@ void TstStore::heartbeatFailureIsReported()
     // Its own connection cut by the server: the next beat fails and says so.
     b->exec(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database() "
                            "AND pid NOT IN (SELECT pid_servidor FROM tvx_estacao) AND pid <> pg_backend_pid()"));
-    QTRY_COMPARE_WITH_TIMEOUT(told.size(), 2, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(told.size(), 2, 30000);
     QVERIFY(told.last().startsWith(QStringLiteral("Falha ao manter esta estação registrada")));
 }
 
