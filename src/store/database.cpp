@@ -183,7 +183,7 @@ void Database::open(const ConnectionInfo &info)
 {
     close();
     m_info = info;
-    m_keepSortKeys = false; // until createOrUpgrade() has seen the file's key columns
+    m_keepSortKeys = false; // until the file is known to have its key columns
     m_sessionId = QUuid::createUuid().toString(QUuid::WithoutBraces);
     m_connectionName = QStringLiteral("tarvex-") + m_sessionId;
     const bool pg = info.engine == Engine::PostgreSQL;
@@ -242,7 +242,10 @@ void Database::open(const ConnectionInfo &info)
         exec(QStringLiteral("SET client_min_messages = warning"));
         setBusyTimeoutMs(m_busyTimeoutMs);
     }
-    if (schemaVersion() > 0)
+    const int version = schemaVersion();
+    // A file of this version without the old collation has its key columns.
+    m_keepSortKeys = m_schema && version == m_schema->version && !hasOldTextFormat();
+    if (version > 0)
         m_locks->start();
 }
 
