@@ -115,9 +115,11 @@ void TstConsultaProcessos::textoOrdemProcessoSemFiltro()
 {
     const TextoLista t = MontaTextoLista(PedidoLista{});
     QCOMPARE(t.linhas, (QStringList{u"Select Processo.\"SeqProcesso\" ,"_s, u"Processo.\"NroProcesso\" ,"_s,
-                                    u"Processo.\"Morto\""_s, u"FROM \"Processo.DB\" Processo"_s, u"WHERE "_s,
+                                    u"Processo.\"Morto\""_s, u", Processo.\"NroProcesso_ord\""_s,
+                                    u"FROM \"Processo.DB\" Processo"_s, u"WHERE "_s,
                                     u"( (Processo.\"Morto\" = :Morto)"_s, u" ) "_s,
-                                    u"ORDER BY  Processo.\"NroProcesso\""_s}));
+                                    u"ORDER BY  Processo.\"NroProcesso_ord\""_s}));
+    QCOMPARE(t.campoChave, u"NroProcesso_ord"_s);
     QCOMPARE(t.parametros.size(), 1);
     QCOMPARE(t.parametros.first().first, u"Morto"_s);
     QVERIFY(t.rotulosFiltrados.isEmpty());
@@ -142,7 +144,7 @@ void TstConsultaProcessos::textoOrdemDeCatalogoComCliente()
                            u"Processo.\"SeqForum\","_s,
                            u"Processo.\"Distribuida\" ,"_s,
                            u"Processo.\"Morto\""_s,
-                           u", Forum.\"Nome\""_s,
+                           u", Forum.\"Nome\", Forum.\"Nome_ord\""_s,
                            u"FROM \"Processo.DB\" Processo, \"Forum.DB\" Forum"_s,
                            u", \"ProcAux.DB\" ProcAux"_s,
                            u" WHERE ( ProcAux.SeqProcesso = Processo.SeqProcesso ) AND "_s,
@@ -153,7 +155,7 @@ void TstConsultaProcessos::textoOrdemDeCatalogoComCliente()
                            u"AND (Processo.\"Distribuida\" <= :DataF)"_s,
                            u"AND (Processo.\"SeqArea\" = :SeqArea)"_s,
                            u" ) "_s,
-                           u"ORDER BY  Forum.\"Nome\""_s,
+                           u"ORDER BY  Forum.\"Nome_ord\""_s,
                        }));
     QCOMPARE(t.rotulosFiltrados, (QSet<QString>{u"lbDistribuicao"_s, u"lbArea"_s}));
 

@@ -46,7 +46,7 @@ QStringList LinhasQryAndaPessoal(const SelecaoAgenda &s)
     if (s.temPeriodo())
         l << QStringLiteral("AND (Agenda.DataPautaPessoal >= :DataI)") << QStringLiteral("AND (Agenda.DataPautaPessoal <= :DataF)");
     l << QStringLiteral(")")
-      << QStringLiteral("ORDER BY Usuario.Nome, Agenda.SeqUsuario, Agenda.DataPautaPessoal, Agenda.HoraPautaPessoal, "
+      << QStringLiteral("ORDER BY Usuario.Nome_ord, Agenda.SeqUsuario, Agenda.DataPautaPessoal, Agenda.HoraPautaPessoal, "
                         "Agenda.SeqAgenda");
     return l;
 }

@@ -409,9 +409,9 @@ void TPaginaAndamentos::recarregaLookups()
             combo->addItem(q.asString(nome), q.asInteger(chave));
         combo->setCurrentIndex(combo->findData(atual));
     };
-    enche(cbxProced, u"SELECT SeqProcedimento, Descricao FROM Procedim ORDER BY Descricao"_s, u"SeqProcedimento"_s,
+    enche(cbxProced, u"SELECT SeqProcedimento, Descricao FROM Procedim ORDER BY Descricao_ord"_s, u"SeqProcedimento"_s,
           u"Descricao"_s);
-    enche(lucUsuario, u"SELECT SeqUsuario, Nome FROM Usuario ORDER BY Nome"_s, u"SeqUsuario"_s, u"Nome"_s);
+    enche(lucUsuario, u"SELECT SeqUsuario, Nome FROM Usuario ORDER BY Nome_ord"_s, u"SeqUsuario"_s, u"Nome"_s);
 }
 
 double TPaginaAndamentos::processoAtual() const

@@ -44,7 +44,7 @@ QString textoApensos(const QString &chave)
         sql += u" AND Processo.SeqUsuario = :SeqUsuario"_s;
     if (!Sessao->pode(Sessao->OutrasAreas))
         sql += u" AND Processo.SeqArea = :SeqArea"_s;
-    return sql + u" ORDER BY Processo.NroProcesso, Processo.SeqProcesso"_s;
+    return sql + u" ORDER BY Processo.NroProcesso_ord, Processo.SeqProcesso"_s;
 }
 
 void preparaConsulta(Query &q, const QString &chave, double valor)

@@ -25,10 +25,12 @@ namespace {
 // The clients in name order, read by key as the list moves.
 TextoLista textoClientes()
 {
-    return {.linhas = {u"Select Pessoa.\"SeqPessoa\", Pessoa.\"Nome\""_s, u"FROM \"Pessoa.DB\" Pessoa"_s,
-                       u"WHERE Pessoa.\"Nome\" <> ''"_s, u"ORDER BY Pessoa.\"Nome\""_s},
+    return {.linhas = {u"Select Pessoa.\"SeqPessoa\", Pessoa.\"Nome\", Pessoa.\"Nome_ord\""_s,
+                       u"FROM \"Pessoa.DB\" Pessoa"_s, u"WHERE Pessoa.\"Nome\" <> ''"_s,
+                       u"ORDER BY Pessoa.\"Nome_ord\""_s},
             .parametros = {},
-            .rotulosFiltrados = {}};
+            .rotulosFiltrados = {},
+            .campoChave = u"Nome_ord"_s};
 }
 
 } // namespace

@@ -11,16 +11,19 @@ using namespace Qt::StringLiterals;
 namespace {
 
 OrdemLista catalogo(const QString &nome, const QString &linhaColuna, const QString &tabelaArquivo,
-                    const QString &juncao, const QString &linhaOrdem, const QString &campoOrdem,
+                    const QString &juncao, const QString &campoOrdem,
                     const QString &rotulo, const QString &tabela, const QString &mostrado, const QString &indice,
                     const QString &chave, const QString &chaveLista)
 {
+    // The catalog's name is shown; its sort key orders the list.
+    const QString colunaChave = campoOrdem + u"_ord"_s;
     return {.nome = nome,
-            .linhaColuna = linhaColuna,
+            .linhaColuna = linhaColuna + u", "_s + tabela + u".\""_s + colunaChave + u"\""_s,
             .linhaFrom = u"FROM \"Processo.DB\" Processo, \""_s + tabelaArquivo,
             .juncao = juncao,
-            .linhaOrdem = linhaOrdem,
+            .linhaOrdem = u"ORDER BY  "_s + tabela + u".\""_s + colunaChave + u"\""_s,
             .campoOrdem = campoOrdem,
+            .campoChave = colunaChave,
             .rotuloIrPara = rotulo,
             .tabelaIrPara = tabela,
             .nomeIrPara = mostrado,
@@ -101,27 +104,23 @@ const QList<OrdemLista> &OrdensLista()
 {
     static const QList<OrdemLista> ordens = {
         catalogo(u"Advogado Contrária"_s, u",AdvContr.\"NomeAdv\""_s, u"AdvContr.DB\" AdvContr"_s,
-                 u"( Processo.SeqAdvContraria = AdvContr.SeqAdvContra )"_s, u"ORDER BY  AdvContr.\"NomeAdv\""_s,
-                 u"NomeAdv"_s, u"Ir &Para Adv.Contr."_s, u"AdvContr"_s, u"NomeAdv"_s, u"indNomeAdv"_s,
-                 u"SeqAdvContra"_s, u"SeqAdvContraria"_s),
-        catalogo(u"Area"_s, u", Area.\"Descricao\""_s, u"Area.DB\" Area"_s, u"( Processo.SeqArea = Area.SeqArea )"_s,
-                 u"ORDER BY  Area.\"Descricao\""_s, u"Descricao"_s, u"Ir &Para Área"_s, u"Area"_s, u"Descricao"_s,
-                 u"indDescr"_s, u"SeqArea"_s, u"SeqArea"_s),
+                 u"( Processo.SeqAdvContraria = AdvContr.SeqAdvContra )"_s, u"NomeAdv"_s, u"Ir &Para Adv.Contr."_s,
+                 u"AdvContr"_s, u"NomeAdv"_s, u"indNomeAdv"_s, u"SeqAdvContra"_s, u"SeqAdvContraria"_s),
+        catalogo(u"Area"_s, u", Area.\"Descricao\""_s, u"Area.DB\" Area"_s,
+                 u"( Processo.SeqArea = Area.SeqArea )"_s, u"Descricao"_s, u"Ir &Para Área"_s,
+                 u"Area"_s, u"Descricao"_s, u"indDescr"_s, u"SeqArea"_s, u"SeqArea"_s),
         catalogo(u"Assunto"_s, u", Assunto.\"Descricao\""_s, u"Assunto.DB\" Assunto"_s,
-                 u"( Processo.SeqAssunto = Assunto.SeqAssunto )"_s, u"ORDER BY  Assunto.\"Descricao\""_s,
-                 u"Descricao"_s, u"Ir &Para Assunto"_s, u"Assunto"_s, u"Descricao"_s, u"indDescr"_s,
-                 u"SeqAssunto"_s, u"SeqAssunto"_s),
+                 u"( Processo.SeqAssunto = Assunto.SeqAssunto )"_s, u"Descricao"_s, u"Ir &Para Assunto"_s,
+                 u"Assunto"_s, u"Descricao"_s, u"indDescr"_s, u"SeqAssunto"_s, u"SeqAssunto"_s),
         catalogo(u"Contrária"_s, u", contra.\"Nome\""_s, u"contra.DB\" contra"_s,
-                 u"( Processo.SeqContraria = contra.Seqcontrario )"_s, u"ORDER BY  contra.\"Nome\""_s, u"Nome"_s,
-                 u"Ir &Para Contrária"_s, u"contra"_s, u"Nome"_s, u"indNome"_s, u"Seqcontrario"_s,
-                 u"SeqContraria"_s),
-        catalogo(u"Fórum"_s, u", Forum.\"Nome\""_s, u"Forum.DB\" Forum"_s, u"( Processo.SeqForum = Forum.SeqForum )"_s,
-                 u"ORDER BY  Forum.\"Nome\""_s, u"Nome"_s, u"Ir &Para Fórum"_s, u"Forum"_s, u"Nome"_s, u"indNome"_s,
-                 u"SeqForum"_s, u"SeqForum"_s),
+                 u"( Processo.SeqContraria = contra.Seqcontrario )"_s, u"Nome"_s, u"Ir &Para Contrária"_s,
+                 u"contra"_s, u"Nome"_s, u"indNome"_s, u"Seqcontrario"_s, u"SeqContraria"_s),
+        catalogo(u"Fórum"_s, u", Forum.\"Nome\""_s, u"Forum.DB\" Forum"_s,
+                 u"( Processo.SeqForum = Forum.SeqForum )"_s, u"Nome"_s, u"Ir &Para Fórum"_s,
+                 u"Forum"_s, u"Nome"_s, u"indNome"_s, u"SeqForum"_s, u"SeqForum"_s),
         catalogo(u"Natureza"_s, u", Natureza.\"Descricao\""_s, u"Natureza.DB\" Natureza"_s,
-                 u"( Processo.SeqNatureza = Natureza.SeqNatureza )"_s, u"ORDER BY  Natureza.\"Descricao\""_s,
-                 u"Descricao"_s, u"Ir &Para Natureza"_s, u"Natureza"_s, u"Descricao"_s, u"indDescr"_s,
-                 u"SeqNatureza"_s, u"SeqNatureza"_s),
+                 u"( Processo.SeqNatureza = Natureza.SeqNatureza )"_s, u"Descricao"_s, u"Ir &Para Natureza"_s,
+                 u"Natureza"_s, u"Descricao"_s, u"indDescr"_s, u"SeqNatureza"_s, u"SeqNatureza"_s),
         {.nome = u"Pasta"_s,
          .linhaColuna = u", Processo.\"Pasta\""_s,
          .linhaFrom = kSoProcesso,
@@ -135,11 +134,12 @@ const QList<OrdemLista> &OrdensLista()
          .chaveIrPara = u"Pasta"_s,
          .chaveLista = u"Pasta"_s},
         {.nome = u"Processo"_s,
-         .linhaColuna = {},
+         .linhaColuna = u", Processo.\"NroProcesso_ord\""_s,
          .linhaFrom = kSoProcesso,
          .juncao = {},
-         .linhaOrdem = u"ORDER BY  Processo.\"NroProcesso\""_s,
+         .linhaOrdem = u"ORDER BY  Processo.\"NroProcesso_ord\""_s,
          .campoOrdem = u"NroProcesso"_s,
+         .campoChave = u"NroProcesso_ord"_s,
          .rotuloIrPara = u"Ir &Para Processo"_s,
          .tabelaIrPara = {},
          .nomeIrPara = u"NroProcesso"_s,
@@ -147,15 +147,14 @@ const QList<OrdemLista> &OrdensLista()
          .chaveIrPara = u"SeqProcesso"_s,
          .chaveLista = u"SeqProcesso"_s},
         catalogo(u"Responsável"_s, u", Usuario.\"Nome\""_s, u"Usuario.DB\" Usuario"_s,
-                 u"( Processo.SeqUsuario = Usuario.SeqUsuario )"_s, u"ORDER BY  Usuario.\"Nome\""_s, u"Nome"_s,
-                 u"Ir &Para Respons."_s, u"Usuario"_s, u"Nome"_s, u"indNomeUsu"_s, u"SeqUsuario"_s,
-                 u"SeqUsuario"_s),
+                 u"( Processo.SeqUsuario = Usuario.SeqUsuario )"_s, u"Nome"_s, u"Ir &Para Respons."_s,
+                 u"Usuario"_s, u"Nome"_s, u"indNomeUsu"_s, u"SeqUsuario"_s, u"SeqUsuario"_s),
         catalogo(u"Rito"_s, u", Processo.\"SeqRito\", Rito.\"Descricao\""_s, u"Rito.DB\" Rito"_s,
-                 u"( Processo.SeqRito = Rito.SeqRito )"_s, u"ORDER BY  Rito.\"Descricao\""_s, u"Descricao"_s,
-                 u"Ir &Para Rito"_s, u"Rito"_s, u"Descricao"_s, u"indDescr"_s, u"SeqRito"_s, u"SeqRito"_s),
-        catalogo(u"Vara"_s, u", Vara.\"Descricao\""_s, u"Vara.DB\" Vara"_s, u"( Processo.SeqVara = Vara.SeqVara )"_s,
-                 u"ORDER BY  Vara.\"Descricao\""_s, u"Descricao"_s, u"Ir &Para Vara"_s, u"Vara"_s, u"Descricao"_s,
-                 u"indDescr"_s, u"SeqVara"_s, u"SeqVara"_s),
+                 u"( Processo.SeqRito = Rito.SeqRito )"_s, u"Descricao"_s, u"Ir &Para Rito"_s,
+                 u"Rito"_s, u"Descricao"_s, u"indDescr"_s, u"SeqRito"_s, u"SeqRito"_s),
+        catalogo(u"Vara"_s, u", Vara.\"Descricao\""_s, u"Vara.DB\" Vara"_s,
+                 u"( Processo.SeqVara = Vara.SeqVara )"_s, u"Descricao"_s, u"Ir &Para Vara"_s,
+                 u"Vara"_s, u"Descricao"_s, u"indDescr"_s, u"SeqVara"_s, u"SeqVara"_s),
     };
     return ordens;
 }
@@ -214,6 +213,7 @@ TextoLista MontaTextoLista(const PedidoLista &p)
     if (p.filtroCliente)
         t.parametros << qMakePair(u"SeqPessoa"_s, QVariant(p.pessoa));
     l << ordem.linhaOrdem;
+    t.campoChave = ordem.campoChave;
     return t;
 }
 

@@ -23,6 +23,7 @@ struct OrdemLista {
     QString juncao;       // the catalog's join condition (empty: Processo alone)
     QString linhaOrdem;   // the ORDER BY line
     QString campoOrdem;   // the result column the list is sorted by
+    QString campoChave;   // its sort key, when it has one (NomeAdv_ord)
     QString rotuloIrPara; // the go-to label
     QString tabelaIrPara; // the catalog the go-to lists (empty: the list itself)
     QString nomeIrPara;   // its shown column
@@ -63,6 +64,9 @@ struct TextoLista {
     QList<QPair<QString, QVariant>> parametros;
     // The labels of the fields a condition filters ("lbArea", ...): drawn red.
     QSet<QString> rotulosFiltrados;
+    // The sort-key column (NomeAdv_ord beside NomeAdv) the list is ordered
+    // and searched by in the Brazilian order; empty: the shown column itself.
+    QString campoChave;
 };
 
 // The list query (MontaQry with its parameters, ExecutaParams).

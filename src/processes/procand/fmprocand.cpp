@@ -8,6 +8,7 @@
 #include "processes/procand/listaprocessos.h"
 #include "processes/procand/listas.h"
 #include "processes/procand/modeloclientes.h"
+#include "store/collation.h"
 #include "store/errors.h"
 #include "store/query.h"
 #include "store/table.h"
@@ -861,12 +862,13 @@ QList<QPair<QString, QVariant>> TFrmProcAnd::numerosAPartirDe(const QString &ini
     if (!m_lista->aberta() || m_textoNumeros.linhas.isEmpty())
         return itens;
     store::Query q(m_db, u"SELECT L.SeqProcesso, L.NroProcesso FROM (\n"_s + SqlSemOrdem(m_textoNumeros.linhas)
-                             + u"\n) L WHERE L.NroProcesso >= :tvxInicio ORDER BY "_s
-                             + m_db.orderTerm(u"L.NroProcesso"_s, false) + u", L.SeqProcesso LIMIT "_s
+                             + u"\n) L WHERE L.NroProcesso_ord >= :tvxInicio ORDER BY "_s
+                             + m_db.orderTerm(u"L.NroProcesso_ord"_s, false) + u", L.SeqProcesso LIMIT "_s
                              + QString::number(limite));
     for (const auto &p : m_textoNumeros.parametros)
         q.setParam(p.first, p.second);
-    q.setParam(u"tvxInicio"_s, inicio.isEmpty() ? QVariant(u" "_s) : QVariant(inicio));
+    // Numbers from the typed beginning on, in the list's order (by sort key).
+    q.setParam(u"tvxInicio"_s, inicio.isEmpty() ? QVariant(u" "_s) : QVariant(store::sortKey(inicio)));
     try {
         for (q.open(); !q.eof(); q.next())
             itens.append({q.asString(u"NroProcesso"_s), q.value(u"SeqProcesso"_s)});

@@ -1,6 +1,7 @@
 #include "processes/procand/listaprocessos.h"
 
 #include "store/database.h"
+#include "store/collation.h"
 #include "store/query.h"
 
 #include <algorithm>
@@ -31,6 +32,7 @@ void ListaProcessos::defineTexto(const TextoLista &texto, const QString &campoOr
     m_linhas = texto.linhas;
     m_parametros = texto.parametros;
     m_campoOrdem = campoOrdem;
+    m_campoChave = texto.campoChave.isEmpty() ? campoOrdem : texto.campoChave;
     m_campoId = campoId;
     m_base = SqlSemOrdem(m_linhas);
 }
@@ -62,7 +64,7 @@ QString ListaProcessos::sqlLeitura(const QString &where, Sentido sentido, int li
     QString sql = u"SELECT * FROM (\n"_s + m_base + u"\n) L"_s;
     if (!where.isEmpty())
         sql += u" WHERE "_s + where;
-    sql += u" ORDER BY "_s + m_db.orderTerm(u"L."_s + m_campoOrdem, desc) + u", "_s
+    sql += u" ORDER BY "_s + m_db.orderTerm(u"L."_s + m_campoChave, desc) + u", "_s
            + m_db.orderTerm(u"L."_s + m_campoId, desc);
     if (limite > 0)
         sql += u" LIMIT "_s + QString::number(limite);
@@ -95,7 +97,7 @@ QList<QVariantList> ListaProcessos::le(Sentido sentido, const QVariantList *anco
         return linhas;
     };
 
-    const QString k = u"L."_s + m_campoOrdem;
+    const QString k = u"L."_s + m_campoChave;
     const QString id = u"L."_s + m_campoId;
     const QString op = sentido == Sentido::Frente ? (inclusive ? u">="_s : u">"_s) : (inclusive ? u"<="_s : u"<"_s);
     if (!ancora)
@@ -145,7 +147,7 @@ int ListaProcessos::indiceCampo(const QString &campo) const
 
 QVariant ListaProcessos::chaveDe(const QVariantList &linha) const
 {
-    return linha.value(indiceCampo(m_campoOrdem));
+    return linha.value(indiceCampo(m_campoChave));
 }
 
 double ListaProcessos::seqDe(const QVariantList &linha) const
@@ -322,7 +324,10 @@ bool ListaProcessos::localizaProximo(const QVariant &valorOrdem)
         primeiro();
         return true;
     }
-    const QVariantList achada = leUma(u"L."_s + m_campoOrdem + u" >= :"_s + kChave, valorOrdem);
+    // A typed beginning of a name is searched by its letters alone, which
+    // come first in the name's sort key.
+    const QVariant chave = m_campoChave == m_campoOrdem ? valorOrdem : QVariant(store::sortKey(valorOrdem.toString()));
+    const QVariantList achada = leUma(u"L."_s + m_campoChave + u" >= :"_s + kChave, chave);
     if (achada.isEmpty()) {
         ultimo();
         return true;

@@ -33,8 +33,9 @@ public:
     explicit ListaProcessos(store::Database &db, QObject *parent = nullptr);
 
     // A new text closes the list. campoOrdem names the result column the
-    // text's ORDER BY line sorts by; campoId the column that tells rows
-    // apart (SeqProcesso unless another list uses this browse).
+    // text's ORDER BY line sorts by (or whose sort key, the text's campoChave,
+    // it sorts by); campoId the column that tells rows apart (SeqProcesso
+    // unless another list uses this browse).
     void defineTexto(const TextoLista &texto, const QString &campoOrdem,
                      const QString &campoId = QStringLiteral("SeqProcesso"));
     const QStringList &linhas() const { return m_linhas; }
@@ -103,6 +104,7 @@ private:
     QStringList m_linhas;
     QString m_base;
     QString m_campoOrdem;
+    QString m_campoChave;   // the column compared and ordered by
     QString m_campoId = QStringLiteral("SeqProcesso");
     QList<QPair<QString, QVariant>> m_parametros;
     bool m_aberta = false;

@@ -105,7 +105,7 @@ TFRlProc4::TFRlProc4(store::Database &db, const FiltroProcessos &f, bool novaPag
         db,
         QStringLiteral("SELECT Pessoa.Nome, ProcAux.Cabeca FROM ProcAux INNER JOIN Pessoa ON Pessoa.SeqPessoa = "
                        "ProcAux.SeqPessoa WHERE ProcAux.SeqProcesso = :SeqProcesso AND ProcAux.SeqPessoa <> 0 "
-                       "ORDER BY Pessoa.Nome"),
+                       "ORDER BY Pessoa.Nome_ord"),
         [p](store::Query &q) { q.setParam(QStringLiteral("SeqProcesso"), p->asFloat(QStringLiteral("SeqProcesso"))); });
     store::Query *c = &fonte->q();
     report::SubDetail &sub = QuickReport1.addSubDetail(std::move(fonte), kLinha, QStringLiteral("qrbClientes"));

@@ -2,6 +2,7 @@
 
 #include "data/relogio.h"
 #include "data/sessao.h"
+#include "store/collation.h"
 #include "store/query.h"
 
 namespace tvx {
@@ -92,17 +93,17 @@ QString JuncoesProcesso(int ordem)
 QString OrdemProcesso(int ordem)
 {
     switch (ordem) {
-    case OrdemAdvContra: return QStringLiteral("ORDER BY AdvContr.NomeAdv, Processo.NroProcesso");
-    case OrdemArea: return QStringLiteral("ORDER BY Area.Descricao, Processo.NroProcesso");
-    case OrdemAssunto: return QStringLiteral("ORDER BY Assunto.Descricao, Processo.NroProcesso");
-    case OrdemContraria: return QStringLiteral("ORDER BY contra.Nome, Processo.NroProcesso");
-    case OrdemForum: return QStringLiteral("ORDER BY Forum.Nome, Processo.NroProcesso");
-    case OrdemNatureza: return QStringLiteral("ORDER BY Natureza.Descricao, Processo.NroProcesso");
-    case OrdemPasta: return QStringLiteral("ORDER BY Processo.Pasta, Processo.NroProcesso");
-    case OrdemResponsavel: return QStringLiteral("ORDER BY Usuario.Nome, Processo.NroProcesso");
-    case OrdemRito: return QStringLiteral("ORDER BY Rito.Descricao, Processo.NroProcesso");
-    case OrdemVara: return QStringLiteral("ORDER BY Vara.Descricao, Processo.NroProcesso");
-    default: return QStringLiteral("ORDER BY Processo.NroProcesso, Processo.SeqProcesso");
+    case OrdemAdvContra: return QStringLiteral("ORDER BY AdvContr.NomeAdv_ord, Processo.NroProcesso_ord");
+    case OrdemArea: return QStringLiteral("ORDER BY Area.Descricao_ord, Processo.NroProcesso_ord");
+    case OrdemAssunto: return QStringLiteral("ORDER BY Assunto.Descricao_ord, Processo.NroProcesso_ord");
+    case OrdemContraria: return QStringLiteral("ORDER BY contra.Nome_ord, Processo.NroProcesso_ord");
+    case OrdemForum: return QStringLiteral("ORDER BY Forum.Nome_ord, Processo.NroProcesso_ord");
+    case OrdemNatureza: return QStringLiteral("ORDER BY Natureza.Descricao_ord, Processo.NroProcesso_ord");
+    case OrdemPasta: return QStringLiteral("ORDER BY Processo.Pasta, Processo.NroProcesso_ord");
+    case OrdemResponsavel: return QStringLiteral("ORDER BY Usuario.Nome_ord, Processo.NroProcesso_ord");
+    case OrdemRito: return QStringLiteral("ORDER BY Rito.Descricao_ord, Processo.NroProcesso_ord");
+    case OrdemVara: return QStringLiteral("ORDER BY Vara.Descricao_ord, Processo.NroProcesso_ord");
+    default: return QStringLiteral("ORDER BY Processo.NroProcesso_ord, Processo.SeqProcesso");
     }
 }
 
@@ -167,7 +168,7 @@ QString SqlApensos(bool todaFamilia)
            + QStringLiteral("FROM Apenso INNER JOIN Processo ON Processo.SeqProcesso = Apenso.SeqProcesso ")
            + JuncoesProcesso(-1).mid(QStringLiteral("FROM Processo ").size())
            + (todaFamilia ? QStringLiteral("WHERE Apenso.Origem = :Seq ") : QStringLiteral("WHERE Apenso.ApensoPai = :Seq "))
-           + QStringLiteral("ORDER BY Processo.NroProcesso");
+           + QStringLiteral("ORDER BY Processo.NroProcesso_ord");
 }
 
 QString LegendaCliente(const QString &nome, int clientes)
@@ -205,9 +206,9 @@ QString condicoesCliente(const FiltroClientes &c)
         sql += QStringLiteral(" AND ") + condicaoLogica(QStringLiteral("Pessoa.Juridica"), QStringLiteral("Juridica"),
                                                           c.juridica == 1);
     if (!c.deNome.isEmpty())
-        sql += QStringLiteral(" AND Pessoa.Nome >= :DeNome");
+        sql += QStringLiteral(" AND Pessoa.Nome_ord >= :DeNome");
     if (!c.ateNome.isEmpty())
-        sql += QStringLiteral(" AND Pessoa.Nome <= :AteNome");
+        sql += QStringLiteral(" AND Pessoa.Nome_ord <= :AteNome");
     if (c.pessoa >= 0)
         sql += QStringLiteral(" AND Pessoa.SeqPessoa = :SeqPessoa");
     return sql;
@@ -215,8 +216,8 @@ QString condicoesCliente(const FiltroClientes &c)
 
 QString ordemCliente(const FiltroClientes &c)
 {
-    return c.porPasta ? QStringLiteral("Pessoa.Pasta, Pessoa.Nome, Pessoa.SeqPessoa")
-                      : QStringLiteral("Pessoa.Nome, Pessoa.SeqPessoa");
+    return c.porPasta ? QStringLiteral("Pessoa.Pasta_ord, Pessoa.Nome_ord, Pessoa.SeqPessoa")
+                      : QStringLiteral("Pessoa.Nome_ord, Pessoa.SeqPessoa");
 }
 
 } // namespace
@@ -232,9 +233,9 @@ void LigaClientes(store::Query &q, const FiltroClientes &c)
     if (c.juridica >= 0)
         q.setParam(QStringLiteral("Juridica"), c.juridica == 1);
     if (!c.deNome.isEmpty())
-        q.setParam(QStringLiteral("DeNome"), c.deNome);
+        q.setParam(QStringLiteral("DeNome"), store::orderKey(c.deNome));
     if (!c.ateNome.isEmpty())
-        q.setParam(QStringLiteral("AteNome"), c.ateNome);
+        q.setParam(QStringLiteral("AteNome"), store::orderKey(c.ateNome));
     if (c.pessoa >= 0)
         q.setParam(QStringLiteral("SeqPessoa"), c.pessoa);
 }
@@ -265,8 +266,8 @@ QString SqlClientesProcessos(const FiltroClientes &c, const FiltroProcessos *f, 
     if (r.area >= 0)
         sql += QStringLiteral(" AND (Processo.SeqArea = :RestArea)");
     return sql + QStringLiteral(" ORDER BY ") + ordemCliente(c)
-           + (procPorPasta ? QStringLiteral(", Processo.Pasta, Processo.NroProcesso")
-                           : QStringLiteral(", Processo.NroProcesso, Processo.SeqProcesso"));
+           + (procPorPasta ? QStringLiteral(", Processo.Pasta, Processo.NroProcesso_ord")
+                           : QStringLiteral(", Processo.NroProcesso_ord, Processo.SeqProcesso"));
 }
 
 void LigaClientesProcessos(store::Query &q, const FiltroClientes &c, const FiltroProcessos *f,
@@ -302,7 +303,7 @@ QString SqlAniversarios()
                           "Pessoa.CEP, Fisica.DDD, Fisica.Fone1, Fisica.Fone2, Fisica.Aniv "
                           "FROM Pessoa INNER JOIN Fisica ON Pessoa.SeqPessoa = Fisica.SeqPessoa "
                           "WHERE Fisica.Aniv >= :AnivIni AND Fisica.Aniv <= :AnivFim "
-                          "ORDER BY Fisica.Aniv, Pessoa.Nome");
+                          "ORDER BY Fisica.Aniv, Pessoa.Nome_ord");
 }
 
 QDate DiaMes1992(const QString &ddmm)
