@@ -371,7 +371,7 @@ void TFmPrincipal::AtualizaAtalhos()
     lstAtalhos->clear();
     if (Sessao->logado()) {
         store::Query q(m_db, u"SELECT SeqAtalho, Descricao, TipoAtalho, IDRegistro FROM Atalho "
-                             "WHERE SeqUsuario = :SeqUsuario ORDER BY Descricao, SeqAtalho"_s);
+                             "WHERE SeqUsuario = :SeqUsuario ORDER BY Descricao_ord, SeqAtalho"_s);
         q.setParam(u"SeqUsuario"_s, Sessao->UsuarioAtual);
         try {
             for (q.open(); !q.eof(); q.next()) {
