@@ -183,8 +183,8 @@ QString VerificaCopiaSQLite(const QString &arquivo, int versaoAtual)
         sqlite3_close_v2(c);
         return falha;
     }
-    // The program's own collation, which the indexes' check needs.
-    store::registerSqliteCollation(c);
+    // The collation a file of an earlier version names, which the check of its indexes needs.
+    store::registerSqliteFunctions(c);
     // The first value of a query, or null when it fails (not a database,
     // no such table).
     const auto valor = [c](const char *sql) -> QVariant {
