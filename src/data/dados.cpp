@@ -103,7 +103,8 @@ static QString textoDeAuditoria(const QString &descricao)
 
 // A value for a column as a post would store it: canonical, within the
 // column's width, in the engine's form. The bookkeeping writes its rows with
-// single statements rather than openings, so the checks a post makes are here.
+// single statements rather than openings (prepared once per connection; none
+// of these tables has a sort-key column), so the checks a post makes are here.
 QVariant TDados::valorDaColuna(const QString &tabela, const QString &coluna, const QVariant &valor) const
 {
     const store::ColumnDef &c = *m_db.tableDef(tabela).column(coluna);
@@ -119,7 +120,7 @@ void TDados::GravaLog(int codigo, const QString &texto)
     if (!Sessao->Auditoria && codigo != 6)
         return;
     const QString t = QStringLiteral("LogTrans");
-    m_db.exec(QStringLiteral("INSERT INTO LogTrans (Nome, Data, Hora, Transacao, TipoTrans) VALUES (?, ?, ?, ?, ?)"),
+    m_db.execute(QStringLiteral("INSERT INTO LogTrans (Nome, Data, Hora, Transacao, TipoTrans) VALUES (?, ?, ?, ?, ?)"),
               {valorDaColuna(t, QStringLiteral("Nome"), Sessao->NomeUsuario),
                valorDaColuna(t, QStringLiteral("Data"), Relogio::hoje()),
                valorDaColuna(t, QStringLiteral("Hora"), Relogio::agora()),
@@ -519,7 +520,7 @@ void TDados::AtualizaUsuAge(Table &agenda)
     const int seqAgenda = agenda.asInteger(QStringLiteral("SeqAgenda"));
     passoDerivado(kLembrete, [&] {
         if (!pendente) {
-            m_db.exec(QStringLiteral("DELETE FROM UsuAge WHERE SeqAge = ?"), {seqAgenda});
+            m_db.execute(QStringLiteral("DELETE FROM UsuAge WHERE SeqAge = ?"), {seqAgenda});
             return;
         }
         auto valor = [&](const char *coluna, const char *daAgenda) {
@@ -529,10 +530,9 @@ void TDados::AtualizaUsuAge(Table &agenda)
         const QVariantList valores = {valor("SeqUsuario", "SeqUsuario"), valor("Data", "DataPautaPessoal"),
                                       valor("Hora", "HoraPautaPessoal"), seqAgenda};
         // One reminder row per annotation: the one there takes the new moment.
-        const QSqlQuery mudou =
-            m_db.exec(QStringLiteral("UPDATE UsuAge SET SeqUsuario = ?, Data = ?, Hora = ? WHERE SeqAge = ?"), valores);
-        if (mudou.numRowsAffected() == 0)
-            m_db.exec(QStringLiteral("INSERT INTO UsuAge (SeqUsuario, Data, Hora, SeqAge) VALUES (?, ?, ?, ?)"), valores);
+        if (m_db.execute(QStringLiteral("UPDATE UsuAge SET SeqUsuario = ?, Data = ?, Hora = ? WHERE SeqAge = ?"), valores)
+            == 0)
+            m_db.execute(QStringLiteral("INSERT INTO UsuAge (SeqUsuario, Data, Hora, SeqAge) VALUES (?, ?, ?, ?)"), valores);
     });
 }
 
@@ -542,7 +542,7 @@ void TDados::marcaDia(int usuario, const QDate &data)
     if (!data.isValid())
         return; // an annotation without a date is on no day
     m_db.serializeTransaction(kMarcasDaAgenda);
-    m_db.exec(QStringLiteral("INSERT INTO DataAgenda (SeqUsuario, Data) VALUES (?, ?) "
+    m_db.execute(QStringLiteral("INSERT INTO DataAgenda (SeqUsuario, Data) VALUES (?, ?) "
                              "ON CONFLICT (SeqUsuario, Data) DO NOTHING"),
               {usuario, store::toStorage(m_db.engine(), store::ColType::Date, data)});
 }
@@ -556,12 +556,12 @@ void TDados::desmarcaDiaVazio(int usuario, const QDate &data)
     m_db.serializeTransaction(kMarcasDaAgenda);
     const QVariant dia = store::toStorage(m_db.engine(), store::ColType::Date, data);
     if (usuario != 0)
-        m_db.exec(QStringLiteral("DELETE FROM DataAgenda WHERE SeqUsuario = ? AND Data = ? AND NOT EXISTS "
+        m_db.execute(QStringLiteral("DELETE FROM DataAgenda WHERE SeqUsuario = ? AND Data = ? AND NOT EXISTS "
                                  "(SELECT 1 FROM Agenda WHERE SeqUsuario = ? AND DataPautaPessoal = ? "
                                  "AND (Tipo < 3 OR Tipo = 4))"),
                   {usuario, dia, usuario, dia});
     else
-        m_db.exec(QStringLiteral("DELETE FROM DataAgenda WHERE SeqUsuario = 0 AND Data = ? AND NOT EXISTS "
+        m_db.execute(QStringLiteral("DELETE FROM DataAgenda WHERE SeqUsuario = 0 AND Data = ? AND NOT EXISTS "
                                  "(SELECT 1 FROM Agenda WHERE DataPautaPessoal = ? AND (Tipo < 3 OR Tipo = 4))"),
                   {dia, dia});
 }
@@ -584,13 +584,13 @@ void TDados::LimpaDataAgenda(const QDate &data, int usuario)
 
 void TDados::RemoveUsuAge(int seqAgenda)
 {
-    passoDerivado(kLembrete, [&] { m_db.exec(QStringLiteral("DELETE FROM UsuAge WHERE SeqAge = ?"), {seqAgenda}); });
+    passoDerivado(kLembrete, [&] { m_db.execute(QStringLiteral("DELETE FROM UsuAge WHERE SeqAge = ?"), {seqAgenda}); });
 }
 
 void TDados::gravaProcAnd(int tipo, const QDate &data, double seqAgenda, double seqProcesso)
 {
     const QString t = QStringLiteral("ProcAnd");
-    m_db.exec(QStringLiteral("INSERT INTO ProcAnd (SeqProcesso, SeqAge, Data, Gerou) VALUES (?, ?, ?, ?)"),
+    m_db.execute(QStringLiteral("INSERT INTO ProcAnd (SeqProcesso, SeqAge, Data, Gerou) VALUES (?, ?, ?, ?)"),
               {valorDaColuna(t, QStringLiteral("SeqProcesso"), std::trunc(seqProcesso)),
                valorDaColuna(t, QStringLiteral("SeqAge"), std::trunc(seqAgenda)), valorDaColuna(t, QStringLiteral("Data"), data),
                valorDaColuna(t, QStringLiteral("Gerou"), anotacaoDeAgenda(tipo) ? QStringLiteral("Sim") : QStringLiteral("Não"))});
@@ -598,7 +598,7 @@ void TDados::gravaProcAnd(int tipo, const QDate &data, double seqAgenda, double 
 
 void TDados::apagaProcAnd(double seqAgenda)
 {
-    m_db.exec(QStringLiteral("DELETE FROM ProcAnd WHERE SeqAge = ?"), {std::trunc(seqAgenda)});
+    m_db.execute(QStringLiteral("DELETE FROM ProcAnd WHERE SeqAge = ?"), {std::trunc(seqAgenda)});
 }
 
 void TDados::GravaProcAnd(int tipo, const QDate &data, double seqAgenda, double seqProcesso)
@@ -614,7 +614,7 @@ void TDados::ApagaProcAnd(double seqAgenda)
 void TDados::DesligaProcAnd(double seqAgenda)
 {
     passoDerivado(kListaAndamentos, [&] {
-        m_db.exec(QStringLiteral("UPDATE ProcAnd SET Gerou = ? WHERE SeqAge = ?"),
+        m_db.execute(QStringLiteral("UPDATE ProcAnd SET Gerou = ? WHERE SeqAge = ?"),
                   {valorDaColuna(QStringLiteral("ProcAnd"), QStringLiteral("Gerou"), QStringLiteral("Não")),
                    std::trunc(seqAgenda)});
     });

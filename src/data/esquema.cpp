@@ -2,6 +2,8 @@
 // for each engine from this declaration and converts values by its column types.
 #include "data/esquema.h"
 
+#include "store/textsearch.h"
+
 #include <utility>
 
 namespace tvx {
@@ -121,7 +123,8 @@ QList<ColumnDef> headerColumns()
 Schema buildSchema()
 {
     Schema s;
-    s.version = 1;
+    // 2: the full-text index of the progress entries.
+    s.version = 2;
     QList<TableDef> &t = s.tables;
 
     t << table(
@@ -483,6 +486,13 @@ Schema buildSchema()
 const Schema &tarvexSchema()
 {
     static const Schema schema = buildSchema();
+    // "Pesquisar andamentos…" looks words up in every entry's text.
+    static const bool indices = [] {
+        store::declareTextSearch(schema, {QStringLiteral("AndamentoBusca"), QStringLiteral("Agenda"),
+                                          QStringLiteral("SeqAgenda"), QStringLiteral("Descricao")});
+        return true;
+    }();
+    Q_UNUSED(indices);
     return schema;
 }
 

@@ -5,6 +5,7 @@
 #include "store/locks.h"
 #include "store/log.h"
 #include "store/openfailure.h"
+#include "store/textsearch.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -439,6 +440,10 @@ bool Database::createOrUpgrade()
     }
     for (const QString &sql : restrictionSql(m_info.engine, *m_schema))
         exec(sql);
+    // After the tables: one rebuilt above lost its triggers, and the index
+    // is filled again from its rows.
+    for (const TextSearchDef &search : textSearches(*m_schema))
+        createTextSearch(*this, search);
     for (const TableDef &table : m_schema->tables)
         refreshSortKeys(table);
     if (oldText && m_info.engine == Engine::PostgreSQL)

@@ -12,6 +12,7 @@
 #include "data/sessao.h"
 #include "escritorio.h"
 #include "processes/andamentos/paginaandamentos.h"
+#include "processes/pesquisa/pesquisaandamentos.h"
 #include "processes/procand/catalogorapido.h"
 #include "processes/procand/fmprocand.h"
 #include "store/errors.h"
@@ -71,6 +72,7 @@ private slots:
     void atalhoDoAndamento();
     void botaoDaPauta_data();
     void botaoDaPauta();
+    void pesquisaLevaAoAndamento();
 
 private:
     std::unique_ptr<TestDatabase> m_tdb;
@@ -667,6 +669,39 @@ void TstAndamentos::botaoDaPauta()
     QCOMPARE(data.toDate(), anotada ? dia : QDate());
     QCOMPARE(anotacao.toInt(), anotada ? seq : 0);
     QVERIFY(Sessao->AgendaLiberada);
+}
+
+// A hit of "Pesquisar andamentos…" on the process page shows its process on
+// the entry, even when the list stood on another process.
+void TstAndamentos::pesquisaLevaAoAndamento()
+{
+    TPaginaAndamentos &p = pagina();
+    m_fm->pgcPrincipal->setCurrentWidget(m_fm->tbsProcessos);
+    m_fm->btnNextClick();
+    QCOMPARE(m_fm->ProcessoMostrado(), m_procs[1]);
+    m_fm->pgcPrincipal->setCurrentWidget(m_fm->tbsAndamentos);
+    novo(u"Embargos de declaração opostos"_s);
+    QVERIFY(p.btn2SalvaClick());
+    const int embargos = ultimaEntrada();
+    novo(u"Vista ao Ministério Público"_s);
+    QVERIFY(p.btn2SalvaClick());
+    m_fm->pgcPrincipal->setCurrentWidget(m_fm->tbsProcessos);
+    m_fm->btnFirstClick();
+    QCOMPARE(m_fm->ProcessoMostrado(), m_procs[0]);
+
+    QVERIFY(m_fm->btnPesquisaAnd->isEnabled());
+    m_dialogos.respondeTela([](QDialog &d) {
+        auto &pesquisa = dynamic_cast<TFrmPesquisaAndamentos &>(d);
+        pesquisa.edtPesquisa->setText(u"DECLARACAO embargos"_s);
+        pesquisa.btnPesquisarClick();
+        pesquisa.btnAbrirClick();
+        return pesquisa.result();
+    });
+    m_fm->btnPesquisaAndClick();
+    QCOMPARE(m_fm->ProcessoMostrado(), m_procs[1]);
+    QCOMPARE(m_fm->pgcPrincipal->currentWidget(), m_fm->tbsAndamentos);
+    QCOMPARE(p.AnotacaoAtual(), embargos);
+    QCOMPARE(p.DBMemo1->toPlainText(), u"Embargos de declaração opostos"_s);
 }
 
 int main(int argc, char **argv)

@@ -670,6 +670,7 @@ void TPaginaAndamentos::Checa2EstadoTb()
                        btn2ContaCor, btn2Cliente, SBAtalho2, btn2Imprimir})
         w->setEnabled(false);
     for (QWidget *w : {static_cast<QWidget *>(m_tela.btnFiltros), static_cast<QWidget *>(m_tela.btnMorto),
+                       static_cast<QWidget *>(m_tela.btnPesquisaAnd),
                        static_cast<QWidget *>(m_tela.cbxOrdem), static_cast<QWidget *>(m_tela.lucIrPara),
                        static_cast<QWidget *>(m_tela.luc2IrPara)})
         w->setEnabled(false);
@@ -690,6 +691,7 @@ void TPaginaAndamentos::Checa2EstadoTb()
 void TPaginaAndamentos::ModoBrowseAnda()
 {
     for (QWidget *w : {static_cast<QWidget *>(m_tela.btnFiltros), static_cast<QWidget *>(m_tela.btnMorto),
+                       static_cast<QWidget *>(m_tela.btnPesquisaAnd),
                        static_cast<QWidget *>(m_tela.cbxOrdem), static_cast<QWidget *>(m_tela.lucIrPara),
                        static_cast<QWidget *>(m_tela.luc2IrPara)})
         w->setEnabled(true);

@@ -4,6 +4,7 @@
 #include "data/mensagens.h"
 #include "data/sessao.h"
 #include "processes/andamentos/paginaandamentos.h"
+#include "processes/pesquisa/pesquisaandamentos.h"
 #include "processes/procand/campobusca.h"
 #include "processes/procand/listaprocessos.h"
 #include "processes/procand/listas.h"
@@ -250,6 +251,7 @@ void TFrmProcAnd::montaTela()
         {btnImprimir, &TFrmProcAnd::btnImprimirClick},  {SBAtalho, &TFrmProcAnd::SBAtalhoClick},
         {SBDica, &TFrmProcAnd::SBDicaClick},            {btnSai, &TFrmProcAnd::btnSaiClick},
         {btnFiltros, &TFrmProcAnd::btnFiltrosClick},    {btnMorto, &TFrmProcAnd::btnMortoClick},
+        {btnPesquisaAnd, &TFrmProcAnd::btnPesquisaAndClick},
         {btnCliente, &TFrmProcAnd::btnClienteClick},    {btnContaCor, &TFrmProcAnd::btnContaCorClick},
         {btnHonorario, &TFrmProcAnd::btnHonorarioClick}, {btnPauta, &TFrmProcAnd::btnPautaClick},
         {btnUsuario, &TFrmProcAnd::btnUsuarioClick},    {btnIndice, &TFrmProcAnd::btnIndiceClick},
@@ -1054,7 +1056,7 @@ void TFrmProcAnd::ChecaEstado()
     btnInsApenso->setEnabled(s.PodeNovo && !vazia);
     if (vazia)
         pnlData->clear();
-    for (QWidget *w : {static_cast<QWidget *>(btnFiltros), static_cast<QWidget *>(btnMorto),
+    for (QWidget *w : {static_cast<QWidget *>(btnFiltros), static_cast<QWidget *>(btnMorto), static_cast<QWidget *>(btnPesquisaAnd),
                        static_cast<QWidget *>(cbxOrdem), static_cast<QWidget *>(lucIrPara),
                        static_cast<QWidget *>(luc2IrPara), static_cast<QWidget *>(grdProcessos)})
         w->setEnabled(true);
@@ -1180,6 +1182,30 @@ void TFrmProcAnd::btnPautaClick()
     abreOutraTela(u"TFmAgenda"_s, &TSessao::AgendaLiberada, {}, [](QDialog &agenda) {
         agenda.setProperty("pagina", 1);
     });
+}
+
+// A hit of the search shows its process on its entry, as a shortcut of kind 4
+// opens the screen: the list rebuilt around the process, whatever the filters.
+void TFrmProcAnd::btnPesquisaAndClick()
+{
+    if (Editando() || paginaAndamentos->Editando())
+        return;
+    TFrmPesquisaAndamentos pesquisa(m_db, true, this);
+    if (dialogos().abreTela(pesquisa) != QDialog::Accepted || pesquisa.Escolhido() <= 0)
+        return;
+    double processo = 0;
+    for (const AchadoAndamento &a : pesquisa.Achados())
+        if (a.seqAgenda == pesquisa.Escolhido())
+            processo = a.seqProcesso;
+    if (processo <= 0)
+        return;
+    AbertoPorAtalho = true;
+    Sessao->PessoaAtual = -1;
+    Sessao->ProcessoAtual = processo;
+    Sessao->AnotacaoAtual = pesquisa.Escolhido();
+    Sessao->AbrirEmAndamentos = true;
+    FormActivate();
+    Sessao->AbrirEmAndamentos = false;
 }
 
 void TFrmProcAnd::btnImprimirClick()

@@ -133,6 +133,7 @@ public slots:
     void btnContaCorClick();
     void btnHonorarioClick();
     void btnPautaClick();
+    void btnPesquisaAndClick();
     void btnUsuarioClick();
     void btnIndiceClick();
     void pgcPrincipalChange(int indice);

@@ -1,6 +1,7 @@
 #include "processes/procand/menu.h"
 
 #include "data/sessao.h"
+#include "processes/pesquisa/pesquisaandamentos.h"
 #include "processes/procand/fmprocand.h"
 #include "ui/abretela.h"
 
@@ -25,6 +26,7 @@ void RegistraTelasProcessos(store::Database &db, QWidget *dono)
         FrmProcAnd->MostraRegistro(id);
         Sessao->AbrirEmAndamentos = false;
     });
+    RegistraPesquisaAndamentos(db);
 }
 
 QList<ItemCatalogo> ItensProcessos()
@@ -37,6 +39,15 @@ QList<ItemCatalogo> ItensProcessos()
                  if (!Sessao->ProcessosLiberados)
                      return;
                  AbreTela(QStringLiteral("TFrmProcAnd"), dono);
+             }},
+            {.texto = QStringLiteral("Pesquisar andamentos…"),
+             .tela = kTelaPesquisaAndamentos,
+             .direito = [] { return Sessao->pode(Sessao->TelaProcAnd); },
+             .abre = [](QWidget *dono) {
+                 // A hit opens the process screen: not while it is open.
+                 if (!Sessao->ProcessosLiberados)
+                     return;
+                 AbreTela(kTelaPesquisaAndamentos, dono);
              }}};
 }
 

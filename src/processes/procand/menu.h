@@ -19,7 +19,8 @@ class Database;
 // it once, after the data module exists.
 void RegistraTelasProcessos(store::Database &db, QWidget *dono);
 
-// The main window's Processos menu: "Processos", with the TelaProcAnd right.
+// The main window's Processos menu: "Processos" and "Pesquisar andamentos…",
+// both with the TelaProcAnd right.
 QList<ItemCatalogo> ItensProcessos();
 
 } // namespace tvx

@@ -245,7 +245,7 @@ void TFrmProcAnd::ChecaEstadotb()
     for (QWidget *w : {btnFirst, btnPrior, btnNext, btnLast})
         w->setEnabled(false);
     SBAtalho->setEnabled(false);
-    for (QWidget *w : {static_cast<QWidget *>(btnFiltros), static_cast<QWidget *>(btnMorto),
+    for (QWidget *w : {static_cast<QWidget *>(btnFiltros), static_cast<QWidget *>(btnMorto), static_cast<QWidget *>(btnPesquisaAnd),
                        static_cast<QWidget *>(cbxOrdem), static_cast<QWidget *>(lucIrPara),
                        static_cast<QWidget *>(luc2IrPara), static_cast<QWidget *>(grdProcessos),
                        static_cast<QWidget *>(btnPauta), static_cast<QWidget *>(btnUsuario),
