@@ -1,10 +1,13 @@
 // Fills an empty database with a synthetic office for the benchmarks:
-// clients (Pessoa), processes (Processo) with their clients (ProcAux), and
-// progress entries and diary annotations (Agenda), about ten per process.
+// clients (Pessoa), processes (Processo) with their clients (ProcAux),
+// progress entries and diary annotations (Agenda), about ten per process,
+// and the finance rows: indices with their figures, lawyers, account entries
+// (Lancamen) and fees (Honora).
 //
 //     tarvex_gerador sqlite:/tmp/office.db [--escala 1.0]
 //
-// At scale 1.0: 100 000 processes, 1 000 000 Agenda rows, 50 000 clients.
+// At scale 1.0: 100 000 processes, 1 000 000 Agenda rows, 50 000 clients,
+// 200 000 account entries and 100 000 fees.
 // Rows go in through prepared statements in large transactions; the openings
 // would take hours for a million rows. The random sequence is fixed, so two
 // runs at the same scale give the same office (dates follow today's date).
@@ -61,6 +64,15 @@ const QStringList kAndamentos = {
 };
 const QStringList kPessoais = {"Ligar para o cliente", "Reunião no escritório", "Dia indisponível",
                                "Lembrete: renovar procuração", "Pagar custas", "Levar documentos ao cartório"};
+
+const QStringList kLancamentos = {"Honorários contratuais", "Custas iniciais", "Depósito recursal", "Perícia",
+                                  "Cópias e autenticações", "Diligência do oficial", "Adiantamento do cliente",
+                                  "Acordo recebido", "Alvará levantado", "Taxa judiciária"};
+const QStringList kTarefas = {"Petição inicial", "Audiência de conciliação", "Contestação", "Recurso de apelação",
+                              "Reunião com o cliente", "Memoriais", "Cálculos de liquidação", "Sustentação oral"};
+const QStringList kAdvogados = {"Ana Beatriz Lemos", "Bruno Falcão", "Cláudia Simões", "Édson Magalhães",
+                                "Fátima Guimarães", "Júlio Peçanha", "Márcia Brandão", "Otávio Assunção"};
+constexpr int kIpca = 1, kCdi = 2;
 
 std::mt19937 rng(20240611);
 
@@ -176,6 +188,66 @@ int escalado(double escala, int base)
     return std::max(1, int(std::lround(base * escala)));
 }
 
+// The finance rows: two indices with their figures, eight lawyers with an
+// hourly rate, account entries and fees. One client gets a long account (the
+// statement the benches print) and another a screenful of entries (the
+// account the benches open); the rest spread over every client.
+void gerarFinanceiro(Database &db, double escala, int nPessoas, int nProcessos,
+                     const std::vector<std::vector<int>> &processosDoCliente)
+{
+    const int nLanc = escalado(escala, 200000);
+    const int nHonora = escalado(escala, 100000);
+    const QDate hoje = QDate::currentDate();
+    const QDate inicioMensal = hoje.addYears(-10), inicioDiario = hoje.addYears(-2);
+
+    Insercao indice(db, "Indice", {"SeqIndice", "Descricao", "Diario", "Percentual"});
+    Insercao mensal(db, "IndiceM", {"SeqIndice", "Ano", "Mes", "Correcao"});
+    Insercao diaria(db, "IndiceD", {"SeqIndice", "Data", "Correcao"});
+    emLotes(db, "Indice, IndiceM e IndiceD", 1, [&](qint64) {
+        indice({kIpca, "IPCA", "N", "S"});
+        indice({kCdi, "CDI", "S", "S"});
+        for (QDate m(inicioMensal.year(), inicioMensal.month(), 1); m <= hoje; m = m.addMonths(1))
+            mensal({kIpca, m.year(), m.month(), sorteio(-10, 120) / 100.0});
+        for (QDate d = inicioDiario; d <= hoje; d = d.addDays(1))
+            diaria({kCdi, d, sorteio(30, 50) / 1000.0});
+    });
+
+    // Lawyers 1 to 8, the users the processes and diaries already name.
+    Insercao usuario(db, "Usuario", {"SeqUsuario", "Nome", "Honorarios"});
+    emLotes(db, "Usuario", kAdvogados.size(), [&](qint64 i) {
+        usuario({int(i + 1), kAdvogados.at(i), double(sorteio(8, 40) * 10)});
+    });
+
+    // Clients 1 and 2 hold the long account and the screenful.
+    const int nExtrato = std::min(10000, nLanc / 2), nConta = std::min(500, nLanc / 4);
+    const int cincoAnos = int(hoje.addYears(-5).daysTo(hoje));
+    Insercao lancamento(db, "Lancamen", {"SeqPessoa", "SeqProcesso", "SeqIndice", "Data", "Discriminacao", "Valor",
+                                          "Lancamento"});
+    emLotes(db, "Lancamen", nLanc, [&](qint64 i) {
+        const int cliente = i < nExtrato ? 1 : i < nExtrato + nConta ? 2 : sorteio(1, nPessoas);
+        const std::vector<int> &seus = processosDoCliente[cliente - 1];
+        const int processo = seus.empty() ? sorteio(1, nProcessos) : seus[sorteio(0, int(seus.size()) - 1)];
+        const QDate data = hoje.addDays(-sorteio(0, cincoAnos));
+        // Most entries are not corrected; a quarter follow the monthly index
+        // and a few recent ones the daily one.
+        const int r = sorteio(1, 100);
+        const int seqIndice = r <= 70 ? 0 : r <= 95 || data < inicioDiario ? kIpca : kCdi;
+        lancamento({double(cliente), double(processo), double(seqIndice), data, umDe(kLancamentos),
+                    sorteio(1000, 500000) / 100.0, chance(0.5)});
+    });
+
+    Insercao honorario(db, "Honora", {"SeqUsuario", "SeqProcesso", "Data", "Tipo", "Valor", "Percentual", "HoraInic",
+                                      "HoraFim", "Historico"});
+    emLotes(db, "Honora", nHonora, [&](qint64) {
+        const int tipo = sorteio(0, 2);
+        const QTime inicio = tipo == 2 ? QTime(sorteio(8, 15), sorteio(0, 3) * 15) : QTime(0, 0);
+        const QTime fim = tipo == 2 ? inicio.addSecs(sorteio(1, 12) * 15 * 60) : QTime(0, 0);
+        honorario({sorteio(1, int(kAdvogados.size())), double(sorteio(1, nProcessos)), hoje.addDays(-sorteio(0, cincoAnos)),
+                   tipo, tipo == 0 ? sorteio(100, 5000) * 1.0 : 0.0, tipo == 1 ? sorteio(5, 200) / 10.0 : 0.0, inicio,
+                   fim, umDe(kTarefas)});
+    });
+}
+
 void gerar(Database &db, double escala)
 {
     db.setKeepsSortKeysOfPlainWrites(false); // Insercao writes them
@@ -205,6 +277,7 @@ void gerar(Database &db, double escala)
     });
 
     std::vector<QDate> distribuidas(nProcessos);
+    std::vector<std::vector<int>> processosDoCliente(nPessoas);
     Insercao processo(db, "Processo", {"SeqProcesso", "NroProcesso", "Pasta", "Distribuida", "Autor", "AutorReu",
                                        "Contato", "Morto", "ValorCausa", "SeqUsuario", "SeqArea", "SeqNatureza"});
     Insercao procAux(db, "ProcAux", {"SeqProcesso", "SeqPessoa", "Cabeca", "NroProcesso", "Morto"});
@@ -219,6 +292,7 @@ void gerar(Database &db, double escala)
                   std::round(std::uniform_real_distribution<double>(500, 500000)(rng)), sorteio(1, 8), sorteio(1, 6),
                   sorteio(1, 12)});
         procAux({double(i + 1), double(cliente), "S", nro, morto});
+        processosDoCliente[cliente - 1].push_back(int(i + 1));
         if (nPessoas > 1 && chance(0.25)) // a second client on some processes
             procAux({double(i + 1), double(cliente % nPessoas + 1), "N", nro, morto});
     });
@@ -267,9 +341,12 @@ void gerar(Database &db, double escala)
     });
     contra({QVariant(), QVariant(), QVariant()});
 
+    gerarFinanceiro(db, escala, nPessoas, nProcessos, processosDoCliente);
+
     // The counters hold the last identifier issued.
     db.exec(QStringLiteral("UPDATE IDPessoa SET NextID = ?"), {double(nPessoas)});
     db.exec(QStringLiteral("UPDATE IDProcesso SET NextID = ?"), {double(nProcessos)});
+    db.exec(QStringLiteral("UPDATE ProxIndice SET ProxInd = ?"), {double(kCdi)});
 }
 
 } // namespace
