@@ -1,6 +1,9 @@
 #include "data/correcao.h"
 
+#include "store/query.h"
 #include "store/table.h"
+
+#include <algorithm>
 
 namespace tvx {
 
@@ -136,6 +139,112 @@ double CorrigeValor(store::Database &db, const QDate &dataInicial, const QDate &
 
     return diario ? corrigeDiario(db, dataInicial, dataFinal, valor, seqIndice, percentual)
                   : corrigeMensal(db, dataInicial, dataFinal, valor, seqIndice, percentual);
+}
+
+// ---- the same rules over figures held in memory --------------------------------
+
+const CorrecaoIndices::Indice &CorrecaoIndices::indice(double seqIndice)
+{
+    auto it = m_indices.constFind(seqIndice);
+    if (it != m_indices.cend())
+        return *it;
+    Indice i;
+    store::Query q(m_db, QStringLiteral("SELECT Diario, Percentual FROM Indice WHERE SeqIndice = :SeqIndice"));
+    q.setParam(kSeqIndice, seqIndice);
+    q.open();
+    if (!q.eof()) {
+        i.existe = true;
+        i.diario = q.asString(QStringLiteral("Diario")) == QLatin1String("S");
+        i.percentual = q.asString(QStringLiteral("Percentual")) == QLatin1String("S");
+        // In the key order the openings walk; a figure without its date,
+        // year or month is out of every range they use.
+        store::Query f(m_db, i.diario ? QStringLiteral("SELECT Data, Correcao FROM IndiceD WHERE SeqIndice = :SeqIndice "
+                                                      "ORDER BY Data")
+                                     : QStringLiteral("SELECT Ano, Mes, Correcao FROM IndiceM WHERE SeqIndice = "
+                                                      ":SeqIndice ORDER BY Ano, Mes"));
+        f.setParam(kSeqIndice, seqIndice);
+        for (f.open(); !f.eof(); f.next()) {
+            if (i.diario) {
+                const QDate dia = f.asDate(kData);
+                if (dia.isValid())
+                    i.figuras.push_back({dia.toJulianDay(), 0, f.asFloat(kCorrecao)});
+            } else if (!f.value(kAno).isNull() && !f.value(kMes).isNull()) {
+                i.figuras.push_back({f.asInteger(kAno), f.asInteger(kMes), f.asFloat(kCorrecao)});
+            }
+        }
+        std::sort(i.figuras.begin(), i.figuras.end());
+    }
+    return *m_indices.insert(seqIndice, std::move(i));
+}
+
+bool CorrecaoIndices::diario(double seqIndice)
+{
+    const Indice &i = indice(seqIndice);
+    return i.existe && i.diario;
+}
+
+double CorrecaoIndices::CorrigeValor(const QDate &dataInicial, const QDate &dataFinal, double valor, double seqIndice)
+{
+    if (!dataInicial.isValid() || !dataFinal.isValid() || dataInicial >= dataFinal)
+        return valor;
+    const Indice &i = indice(seqIndice);
+    if (!i.existe)
+        return valor;
+    const std::vector<Figura> &figuras = i.figuras;
+    // The figure at a key, or none.
+    const auto acha = [&figuras](qint64 chave, int mes) -> const Figura * {
+        const Figura alvo{chave, mes, 0};
+        const auto it = std::lower_bound(figuras.begin(), figuras.end(), alvo);
+        return it != figuras.end() && !(alvo < *it) ? &*it : nullptr;
+    };
+
+    if (i.diario) {
+        const qint64 inicio = dataInicial.toJulianDay(), fim = dataFinal.toJulianDay();
+        const Figura *base = acha(inicio, 0);
+        if (!base)
+            return valor;
+        if (!i.percentual) {
+            const Figura *ultima = acha(fim, 0);
+            if (!ultima)
+                ultima = acha(fim - 1, 0);
+            return ultima ? porReferencia(valor, ultima->correcao, base->correcao) : valor;
+        }
+        double resultado = valor;
+        qint64 esperado = inicio;
+        for (const Figura *f = base; f != figuras.data() + figuras.size() && f->chave <= fim; ++f) {
+            if (f->chave != esperado)
+                return valor;
+            resultado *= 1 + f->correcao / 100;
+            ++esperado;
+        }
+        return resultado;
+    }
+
+    const Mes primeiro = Mes::of(dataInicial);
+    const Mes ultimo = Mes::of(dataFinal);
+    if (primeiro == ultimo)
+        return valor;
+    const Figura *base = acha(primeiro.ano, primeiro.mes);
+    if (!base)
+        return valor;
+    if (!i.percentual) {
+        const Mes antes = ultimo.anterior();
+        const Figura *ultima = acha(ultimo.ano, ultimo.mes);
+        if (!ultima)
+            ultima = acha(antes.ano, antes.mes);
+        return ultima ? porReferencia(valor, ultima->correcao, base->correcao) : valor;
+    }
+    double resultado = valor;
+    Mes esperado = primeiro;
+    for (const Figura *f = base; f != figuras.data() + figuras.size(); ++f) {
+        const Mes atual{int(f->chave), f->mes};
+        if (atual.depoisDe(ultimo))
+            break;
+        if (atual == esperado)
+            resultado *= 1 + f->correcao / 100;
+        esperado = esperado.seguinte();
+    }
+    return resultado;
 }
 
 } // namespace tvx

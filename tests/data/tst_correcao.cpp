@@ -117,6 +117,8 @@ private slots:
     void init();
     void corrige_data();
     void corrige();
+    void emMemoriaComoDireto();
+    void emMemoriaLeDeNovo();
     void exibicaoComDuasDecimais();
 
 private:
@@ -306,6 +308,67 @@ void TstCorrecao::corrige()
     const double obtido = tvx::CorrigeValor(*m_db, inicio, fim, valor, seq);
     QVERIFY2(qAbs(obtido - esperado) <= 1e-9 * qMax(1.0, qAbs(esperado)),
              qPrintable(QStringLiteral("obtido %1, esperado %2").arg(obtido, 0, 'g', 17).arg(esperado, 0, 'g', 17)));
+
+    // The figures read once give the very same number.
+    tvx::CorrecaoIndices emMemoria(*m_db);
+    QCOMPARE(emMemoria.CorrigeValor(inicio, fim, valor, seq), obtido);
+}
+
+// One reader kept over many corrections, as an account uses it: every start
+// day of four months around a year's turn, to ends in and past the figures,
+// by indices with a missing month or day, and an unknown index.
+void TstCorrecao::emMemoriaComoDireto()
+{
+    QList<Mensal> mensais;
+    int n = 0;
+    for (QDate mes = d(1, 10, 1999); mes <= d(1, 9, 2000); mes = mes.addMonths(1), ++n) {
+        if (mes != d(1, 1, 2000))
+            mensais.append({MensalPerc, mes.year(), mes.month(), 0.5 * n});
+        if (mes != d(1, 3, 2000))
+            mensais.append({MensalRef, mes.year(), mes.month(), 100.0 + 3 * n});
+    }
+    QList<Diaria> diarias;
+    for (QDate dia = d(1, 12, 1999); dia <= d(31, 3, 2000); dia = dia.addDays(1)) {
+        diarias.append({DiarioRef, dia, 2 + dia.day() / 100.0});
+        if (dia != d(10, 2, 2000))
+            diarias.append({DiarioPerc, dia, 0.03 + dia.day() / 1000.0});
+    }
+    Fixture f = indices();
+    f.mensais = mensais;
+    f.diarias = diarias;
+    grava(*m_db, f);
+
+    tvx::CorrecaoIndices emMemoria(*m_db);
+    const QList<QDate> fins{d(31, 12, 1999), d(1, 1, 2000), d(29, 2, 2000), d(1, 3, 2000), d(15, 5, 2000)};
+    int corrigidos = 0;
+    for (QDate inicio = d(15, 11, 1999); inicio <= d(15, 3, 2000); inicio = inicio.addDays(1)) {
+        for (const QDate &fim : fins) {
+            for (double seq : {double(MensalPerc), double(MensalRef), double(DiarioPerc), double(DiarioRef), 99.0}) {
+                const double direto = tvx::CorrigeValor(*m_db, inicio, fim, 1234.56, seq);
+                const double lido = emMemoria.CorrigeValor(inicio, fim, 1234.56, seq);
+                QVERIFY2(lido == direto, qPrintable(QStringLiteral("índice %1 de %2 a %3: %4 e %5")
+                                                        .arg(seq)
+                                                        .arg(inicio.toString(Qt::ISODate), fim.toString(Qt::ISODate))
+                                                        .arg(lido, 0, 'g', 17)
+                                                        .arg(direto, 0, 'g', 17)));
+                corrigidos += direto != 1234.56;
+            }
+        }
+    }
+    QVERIFY(corrigidos > 500); // the sweep is not all uncorrected amounts
+}
+
+// Figures changed after the first read count only once the reader forgets.
+void TstCorrecao::emMemoriaLeDeNovo()
+{
+    grava(*m_db, mensais({{MensalPerc, 2000, 1, 1}, {MensalPerc, 2000, 2, 2}}));
+    tvx::CorrecaoIndices emMemoria(*m_db);
+    QCOMPARE(emMemoria.CorrigeValor(d(15, 1, 2000), d(10, 2, 2000), 1000, MensalPerc), 1000 * 1.01 * 1.02);
+    QVERIFY(!emMemoria.diario(MensalPerc));
+    m_db->exec(QStringLiteral("UPDATE IndiceM SET Correcao = 3 WHERE SeqIndice = ? AND Mes = 2"), {double(MensalPerc)});
+    QCOMPARE(emMemoria.CorrigeValor(d(15, 1, 2000), d(10, 2, 2000), 1000, MensalPerc), 1000 * 1.01 * 1.02);
+    emMemoria.esquece();
+    QCOMPARE(emMemoria.CorrigeValor(d(15, 1, 2000), d(10, 2, 2000), 1000, MensalPerc), 1000 * 1.01 * 1.03);
 }
 
 // The full-precision result rounds only when shown with two decimals. The

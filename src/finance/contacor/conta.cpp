@@ -1,6 +1,5 @@
 #include "finance/contacor/conta.h"
 
-#include "data/correcao.h"
 #include "store/query.h"
 
 
@@ -28,18 +27,17 @@ Centavos CorrecaoEmCache::corrige(const QDate &data, Centavos valor, const QVari
     if (!seqIndice.isValid() || seqIndice.isNull())
         return valor;
     const double indice = seqIndice.toDouble();
-    auto diario = m_diario.constFind(indice);
-    if (diario == m_diario.cend()) {
-        store::Query q(m_db, u"SELECT Diario FROM Indice WHERE SeqIndice = :SeqIndice"_s);
-        q.setParam(u"SeqIndice"_s, indice);
-        q.open();
-        diario = m_diario.insert(indice, !q.eof() && q.asString(u"Diario"_s) == u"S"_s);
-    }
-    const qint64 quando = *diario ? data.toJulianDay() : qint64(data.year()) * 12 + data.month();
+    const qint64 quando = m_indices.diario(indice) ? data.toJulianDay() : qint64(data.year()) * 12 + data.month();
     auto it = m_fatores.find({indice, quando});
     if (it == m_fatores.end())
-        it = m_fatores.emplace(std::make_pair(indice, quando), CorrigeValor(m_db, data, m_hoje, 1.0, indice)).first;
+        it = m_fatores.emplace(std::make_pair(indice, quando), m_indices.CorrigeValor(data, m_hoje, 1.0, indice)).first;
     return EmCentavos(EmReais(valor) * it->second);
+}
+
+void CorrecaoEmCache::esquece()
+{
+    m_indices.esquece();
+    m_fatores.clear();
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // filter choice and the four totals of a client's entries.
 #pragma once
 
+#include "data/correcao.h"
 #include "finance/dinheiro.h"
 
 #include <QDate>
@@ -14,10 +15,6 @@
 #include <utility>
 
 namespace tvx {
-
-namespace store {
-class Database;
-}
 
 // The period choices of the current-account and fees screens.
 enum class TipoPeriodo { Todos, DeAte, Mes };
@@ -42,24 +39,26 @@ struct TotaisConta {
 // The correction of amounts to `hoje`, for a whole account at a time. The
 // correction is proportional to the amount and depends on the entry's day
 // only through its month for a monthly index, so each (index, month) or
-// (index, day) is corrected once per run and every amount of it is that
-// factor times the amount, rounded to the cent.
+// (index, day) is corrected once, from the index's figures read once, and
+// every amount of it is that factor times the amount, rounded to the cent.
+// What was read holds until esquece(): a screen calls it when it reads
+// everything again (the figures may have changed meanwhile).
 class CorrecaoEmCache {
 public:
-    CorrecaoEmCache(store::Database &db, const QDate &hoje) : m_db(db), m_hoje(hoje) {}
+    CorrecaoEmCache(store::Database &db, const QDate &hoje) : m_indices(db), m_hoje(hoje) {}
     // The amount itself without an index.
     Centavos corrige(const QDate &data, Centavos valor, const QVariant &seqIndice);
+    void esquece();
 
 private:
-    store::Database &m_db;
+    CorrecaoIndices m_indices;
     QDate m_hoje;
-    QHash<double, bool> m_diario; // by SeqIndice
     std::map<std::pair<double, qint64>, double> m_fatores;
 };
 
 // The totals of a client's entries in the period, of one process when
 // seqProcesso > 0. Each entry is corrected from its date to `hoje` by its
-// index (CorrigeValor) and rounded to the cent before it is added, so the
+// index (as CorrigeValor does) and rounded to the cent before it is added, so the
 // corrected balance is the sum of the corrected amounts the grid shows.
 TotaisConta CalculaSaldo(store::Database &db, double seqPessoa, const Periodo &periodo, double seqProcesso,
                          const QDate &hoje);
