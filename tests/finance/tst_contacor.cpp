@@ -47,6 +47,8 @@ private slots:
 
     void totais_data();
     void totais();
+    void correcaoComoDireta();
+    void indicesMudadosNaCadeia();
     void mesDoPeriodo_data();
     void mesDoPeriodo();
     void filtrosDaTela();
@@ -176,6 +178,45 @@ void TstContaCor::totais()
     QCOMPARE(tela->lblSaldoCorrigido->styleSheet().contains(QStringLiteral("red")), corrigido < 0);
     QVERIFY(!tela->lblSaldo->styleSheet().contains(QStringLiteral("red")) || creditos < debitos);
     QCOMPARE(tela->textoPainel(1), QStringLiteral("Total de registros : %1").arg(lancamentos.size()));
+}
+
+// Every day from New Year to today by each index (a month without figures,
+// the month and the days of the daily index, a reference value with a
+// missing month, an index without figures, an unknown one): the account's
+// shared corrections are the data module's own, to the cent.
+void TstContaCor::correcaoComoDireta()
+{
+    const QDate hoje = d(15, 5, 2024);
+    CorrecaoEmCache cache(*m_db, hoje);
+    const Centavos valor = 123456;
+    for (QDate dia = d(1, 1, 2024); dia <= hoje; dia = dia.addDays(1)) {
+        for (int indice : {int(Poupanca), int(SemFiguras), int(Cdi), int(Ufir), 99}) {
+            const Centavos direto = EmCentavos(CorrigeValor(*m_db, dia, hoje, EmReais(valor), indice));
+            QVERIFY2(cache.corrige(dia, valor, indice) == direto,
+                     qPrintable(QStringLiteral("índice %1 em %2").arg(indice).arg(dia.toString(Qt::ISODate))));
+        }
+    }
+    QCOMPARE(cache.corrige(d(15, 3, 2024), valor, QVariant()), valor);
+}
+
+// Figures changed on the index screen opened from the account count in the
+// corrected balance when it comes back.
+void TstContaCor::indicesMudadosNaCadeia()
+{
+    GravaLancamento(*m_db, Ana, ProcA, Poupanca, d(15, 3, 2024), 1000, true);
+    RegistraTelasFinanceiro();
+    Sessao->IndicesLiberados = true;
+    auto tela = abre(Ana);
+    tela->chkTodos->setChecked(true);
+    QCOMPARE(tela->lblSaldoCorrigido->text(), Moeda(1061.11));
+    m_dialogos.respondeTela([this](QDialog &) {
+        m_db->exec(QStringLiteral("UPDATE IndiceM SET Correcao = 10 WHERE SeqIndice = ? AND Mes = 5"), {double(Poupanca)});
+        return 0;
+    });
+    tela->btnIndiceClick();
+    QVERIFY(m_dialogos.textos().contains(QStringLiteral("tvx::TFmIndice")));
+    QCOMPARE(tela->lblSaldoCorrigido->text(), Moeda(1133.22)); // 1000 × 1,01 × 1,02 × 1,10
+    QVERIFY(Sessao->IndicesLiberados);
 }
 
 // ---- filters ------------------------------------------------------------------------

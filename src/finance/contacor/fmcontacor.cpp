@@ -225,6 +225,11 @@ void TFmContaCor::abreTabelas()
             m_pessoas.first();
         m_seqPessoa = m_pessoas.isEmpty() ? -1 : m_pessoas.asFloat(u"SeqPessoa"_s);
         m_nomePessoa = m_pessoas.isEmpty() ? QString() : m_pessoas.asString(u"Nome"_s);
+        // The entries open already limited to the client, the period and
+        // the process the controls show.
+        carregaProcessos();
+        m_periodo = PeriodoDosControles();
+        limitaLancamentos();
         tblLancamen.open();
         m_grade.open();
     } catch (const StoreError &e) {
@@ -232,8 +237,7 @@ void TFmContaCor::abreTabelas()
         return;
     }
     cmbCliente->mostraNome(m_nomePessoa);
-    carregaProcessos();
-    MontaPeriodo();
+    mostraLancamentos();
     cmbCliente->setFocus();
 }
 
@@ -302,6 +306,11 @@ void TFmContaCor::carregaProcessos()
     m_montando = false;
 }
 
+Periodo TFmContaCor::PeriodoDosControles() const
+{
+    return GrupoPeriodo{nullptr, chkTodos, chkDeAte, chkMes, tmrInicio, tmrFim, cmbMeses}.periodo(m_anoAtual);
+}
+
 double TFmContaCor::ProcessoEscolhido() const
 {
     if (!chkProcesso->isChecked() || cmbProcessos->currentIndex() < 0)
@@ -321,30 +330,50 @@ void TFmContaCor::ProcessoClick()
 
 void TFmContaCor::MontaPeriodo()
 {
-    const Periodo periodo =
-        GrupoPeriodo{nullptr, chkTodos, chkDeAte, chkMes, tmrInicio, tmrFim, cmbMeses}.periodo(m_anoAtual);
+    const Periodo periodo = PeriodoDosControles();
     SBDetalhe->setEnabled(chkProcesso->isChecked() && cmbProcessos->count() > 0);
     if (m_montando || !tblLancamen.isActive() || tblLancamen.isEditing())
         return;
     m_periodo = periodo;
-    const double processo = ProcessoEscolhido();
-    const QString filtro = processo > 0 ? u"SeqProcesso = %1"_s.arg(qint64(processo)) : QString();
     try {
-        for (Table *t : {&tblLancamen, &m_grade}) {
-            if (m_periodo.todos())
-                t->setRange({m_seqPessoa}, {m_seqPessoa});
-            else
-                t->setRange({m_seqPessoa, m_periodo.inicio}, {m_seqPessoa, m_periodo.fim});
-            t->setFilter(filtro);
-            t->setFiltered(!filtro.isEmpty());
-        }
+        limitaLancamentos();
     } catch (const StoreError &e) {
         dialogos().erro(e.message());
     }
+    mostraLancamentos();
+}
+
+void TFmContaCor::mostraLancamentos()
+{
     m_modelo->recarrega();
-    recontar();
     CalculaSaldo();
+    recontar();
     atualiza();
+}
+
+// The totals walk exactly the rows the opening shows.
+int TFmContaCor::contaRegistros()
+{
+    return m_totais.quantidade;
+}
+
+// The client's entries in the period, of the chosen process. Set before the
+// openings open too: without a client they would sort every entry of the
+// office. An open opening reads its rows again at each change, so only what
+// changed is set.
+void TFmContaCor::limitaLancamentos()
+{
+    const double processo = ProcessoEscolhido();
+    const QString filtro = processo > 0 ? u"SeqProcesso = %1"_s.arg(qint64(processo)) : QString();
+    for (Table *t : {&tblLancamen, &m_grade}) {
+        if (t->filter() != filtro)
+            t->setFilter(filtro);
+        if (m_periodo.todos())
+            t->setRange({m_seqPessoa}, {m_seqPessoa});
+        else
+            t->setRange({m_seqPessoa, m_periodo.inicio}, {m_seqPessoa, m_periodo.fim});
+        t->setFiltered(!filtro.isEmpty());
+    }
 }
 
 void TFmContaCor::CalculaSaldo()
@@ -446,7 +475,9 @@ void TFmContaCor::abreDeFora(const QString &tela, bool TSessao::*liberada, const
             antes();
         AbreTela(tela, this);
     }
-    // What the other screen changed is read again, on the same client.
+    // What the other screen changed is read again, on the same client; the
+    // index screen may have changed the figures behind the corrections.
+    m_correcao.esquece();
     if (m_pessoas.isActive())
         m_pessoas.refresh();
     cmbCliente->mostraNome(m_nomePessoa);

@@ -70,6 +70,7 @@ protected:
     void mostraRegistro() override;
     void listaMudou() override;
     void ajustaEstado(TStatus &s) override;
+    int contaRegistros() override;
     QString textoLog() const override;
     void imprime() override;
     QString mensagemFalha(Operacao operacao, const store::StoreError &erro) const override;
@@ -78,6 +79,9 @@ protected:
 
 private:
     void carregaProcessos();
+    void limitaLancamentos();
+    void mostraLancamentos();
+    Periodo PeriodoDosControles() const;
     void recarrega(double seqLancamento);
     void CorrigirLarguraGrid();
     void abreDeFora(const QString &tela, bool TSessao::*liberada, const std::function<void()> &antes = {});
