@@ -1,6 +1,6 @@
 #include "finance/listaprocessos.h"
 
-#include "clients/cliente/listanomes.h"
+#include "ui/listanomes.h"
 #include "store/table.h"
 
 namespace tvx {

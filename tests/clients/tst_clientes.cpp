@@ -5,7 +5,7 @@
 // another workstation's locks, names with quotes and accents, each screen's
 // own kind, rights, the configuration's defaults, shortcuts, and the screens
 // the client screens lead to.
-#include "clients/cliente/listanomes.h"
+#include "ui/listanomes.h"
 #include "clients/menu.h"
 #include "clients/pfisica/pfisica.h"
 #include "clients/pjuridica/pjuridica.h"

@@ -1,6 +1,6 @@
 #include "clients/cliente/cliente.h"
 
-#include "clients/cliente/listanomes.h"
+#include "ui/listanomes.h"
 #include "data/configuracao.h"
 #include "data/dados.h"
 #include "data/mensagens.h"

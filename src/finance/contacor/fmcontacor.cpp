@@ -1,6 +1,6 @@
 #include "finance/contacor/fmcontacor.h"
 
-#include "clients/cliente/listanomes.h"
+#include "ui/listanomes.h"
 #include "data/dados.h"
 #include "data/mensagens.h"
 #include "data/relogio.h"

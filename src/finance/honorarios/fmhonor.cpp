@@ -1,7 +1,7 @@
 #include "finance/honorarios/fmhonor.h"
 
 #include "agenda/diario/componentes.h"
-#include "clients/cliente/listanomes.h"
+#include "ui/listanomes.h"
 #include "data/relogio.h"
 #include "finance/componentes.h"
 #include "finance/honorarios/honorario.h"

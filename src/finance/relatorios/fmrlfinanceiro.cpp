@@ -1,6 +1,6 @@
 #include "finance/relatorios/fmrlfinanceiro.h"
 
-#include "clients/cliente/listanomes.h"
+#include "ui/listanomes.h"
 #include "data/relogio.h"
 #include "data/sessao.h"
 #include "finance/listaprocessos.h"

@@ -1,4 +1,4 @@
-#include "clients/cliente/listanomes.h"
+#include "ui/listanomes.h"
 
 #include "store/collation.h"
 #include "store/errors.h"

@@ -1,11 +1,12 @@
-// lucNome: the client chosen by name, over tens of thousands of clients.
+// A record chosen by its name (or number) in a large table: the clients by
+// name, the processes by number, the users by name.
 //
-// It shows the current client's name. Typing the first letters goes to the
-// first client whose name begins with them (accents and letter case do not
+// It shows the current record's name. Typing the first letters goes to the
+// first record whose name begins with them (accents and letter case do not
 // count) and completes the name in place; the arrow beside it (or Down, F4,
-// Alt+Down) lists the names from the one shown on, read as the list scrolls,
-// never the whole table. Names are searched by bound values, so a name with
-// a quote ("D'Ávila") is as good as any other.
+// Alt+Down) lists the names from the one shown on, in the index's order,
+// read as the list scrolls, never the whole table. Names are searched by
+// bound values, so a name with a quote ("D'Ávila") is as good as any other.
 //
 //     lucNome->configura(db, "Pessoa", "indNome", "not Juridica", "Nome");
 //     lucNome->defineBusca([this](const QString &inicio) { return ProcuraNome(inicio); });
