@@ -6,6 +6,8 @@
 
 #include <QAbstractListModel>
 #include <QAction>
+#include <QCoreApplication>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QListView>
 #include <QScrollBar>
@@ -123,6 +125,25 @@ private:
     bool m_fim = true;
 };
 
+namespace {
+
+// The arrow's picture, made once: the style reads its image files at every
+// call, and a screen may hold several pickers.
+QIcon Seta(const QStyle *estilo)
+{
+    static QIcon *seta = nullptr;
+    if (!seta) {
+        seta = new QIcon(estilo->standardIcon(QStyle::SP_ArrowDown));
+        qAddPostRoutine([] {
+            delete seta;
+            seta = nullptr;
+        });
+    }
+    return *seta;
+}
+
+} // namespace
+
 ListaNomes::ListaNomes(QWidget *parent) : QLineEdit(parent), m_modelo(new ModeloNomes(this))
 {
     m_lista = new QListView(this);
@@ -136,7 +157,7 @@ ListaNomes::ListaNomes(QWidget *parent) : QLineEdit(parent), m_modelo(new Modelo
     m_lista->hide();
     connect(m_lista, &QListView::clicked, this, [this](const QModelIndex &i) { escolhe(i.row()); });
 
-    QAction *seta = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+    QAction *seta = addAction(Seta(style()), QLineEdit::TrailingPosition);
     seta->setToolTip(QStringLiteral("Lista de nomes"));
     connect(seta, &QAction::triggered, this, &ListaNomes::abreLista);
     connect(this, &QLineEdit::textEdited, this, &ListaNomes::digitado);
