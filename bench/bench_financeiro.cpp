@@ -183,11 +183,14 @@ void DesenhaPdf(const QList<Linha> &linhas, const QString &arquivo)
     }
 }
 
-QList<Operation> operacoes(Database &db, const QString &pasta)
+// The screen the period changes run on lives in `tela`; the caller closes it
+// while the application still exists (the benchmark library keeps copies of
+// the operations until the program ends).
+QList<Operation> operacoes(Database &db, const QString &pasta,
+                           const std::shared_ptr<std::unique_ptr<TFmContaCor>> &tela)
 {
     const QDate hoje = QDate::currentDate();
     const QDate mesI(hoje.year(), hoje.month(), 1), mesF = mesI.addMonths(1).addDays(-1);
-    auto tela = std::make_shared<std::unique_ptr<TFmContaCor>>();
     QList<Operation> ops;
 
     // The screen opens on the current month, then shows all 500 entries with
@@ -278,8 +281,10 @@ int main(int argc, char *argv[])
             << conta(db, QStringLiteral("SELECT COUNT(*) FROM Lancamen WHERE SeqPessoa = 2")) << ", extrato com "
             << conta(db, QStringLiteral("SELECT COUNT(*) FROM Lancamen WHERE SeqPessoa = 1")) << ", "
             << db.info().displayUrl() << Qt::endl;
-        const QList<Operation> ops = operacoes(db, pasta.path());
+        auto tela = std::make_shared<std::unique_ptr<TFmContaCor>>();
+        const QList<Operation> ops = operacoes(db, pasta.path(), tela);
         tvx::bench::report(ops, tvx::bench::timeAll(ops));
+        tela->reset();
         instalaDialogos(nullptr);
         Dados = nullptr;
     } catch (const StoreError &e) {
