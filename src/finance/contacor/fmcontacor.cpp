@@ -50,7 +50,10 @@ const QString kDica =
 void MostraTotal(QLabel *rotulo, Centavos valor, bool saldo = true)
 {
     rotulo->setText(Moeda(EmReais(valor)));
-    rotulo->setStyleSheet(saldo && valor < 0 ? u"color: red;"_s : QString());
+    // Qt polishes the label again at every style sheet set, even the same one.
+    const QString estilo = saldo && valor < 0 ? u"color: red;"_s : QString();
+    if (rotulo->styleSheet() != estilo)
+        rotulo->setStyleSheet(estilo);
 }
 
 QLabel *Total(QWidget *pai, const QString &nome)
