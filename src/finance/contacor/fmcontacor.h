@@ -97,8 +97,8 @@ private:
     int m_anoAtual;
     Periodo m_periodo;
     TotaisConta m_totais;
-    // Corrections to today, kept while the screen is open (the grid and the
-    // totals of every filter share them).
+    // Corrections to today, shared by the grid and the totals of every
+    // filter; read again when a screen this one opened comes back.
     CorrecaoEmCache m_correcao;
     bool m_montando = false;
 };
