@@ -23,6 +23,10 @@ bool isNullValue(const QVariant &v)
     return !v.isValid() || v.isNull();
 }
 
+// The condition of a detail opening whose master has no key: no row can
+// match, so no statement is sent.
+const QString kNoRows = QStringLiteral("1 = 0");
+
 } // namespace
 
 void Table::Where::add(const QString &sql, const QVariantList &values)
@@ -373,14 +377,14 @@ Table::Where Table::baseWhere() const
         for (qsizetype i = 0; i < values.size(); ++i) {
             const ColumnDef &col = *m_def->column(m_indexColumns.at(i).name);
             if (isNullValue(normalizeValue(col, values.at(i)))) {
-                w.add(QStringLiteral("1 = 0")); // a master without key has no details
+                w.add(kNoRows); // a master without key has no details
             } else {
                 QVariantList binds;
                 w.add(equalsTerm(col, values.at(i), binds), binds);
             }
         }
         if (values.isEmpty())
-            w.add(QStringLiteral("1 = 0"));
+            w.add(kNoRows);
     }
     return w;
 }
@@ -430,7 +434,7 @@ void Table::addKeysetCondition(Where &w, const QVariantList &row, bool after, bo
         altBinds << eqBinds;
     }
     if (alternatives.isEmpty()) {
-        w.add(QStringLiteral("1 = 0"));
+        w.add(kNoRows);
         return;
     }
     // A bound on the leading column lets the engine range-scan the index.
@@ -472,6 +476,8 @@ QVariantList Table::readRow(const QVariantList &raw) const
 
 QList<QVariantList> Table::fetch(const Where &where, bool reversed, int limit) const
 {
+    if (where.parts.contains(kNoRows))
+        return {};
     QList<QVariantList> rows = fetchOnce(where, reversed, limit);
     if (where.nullTailPart >= 0 && (limit <= 0 || rows.size() < limit)) {
         // The rows whose leading column is empty come after the others here.
@@ -504,6 +510,8 @@ QList<QVariantList> Table::fetchOnce(const Where &where, bool reversed, int limi
 
 qint64 Table::countRows(const Where &where) const
 {
+    if (where.parts.contains(kNoRows))
+        return 0;
     auto count = [this](const Where &w) {
         const QList<QVariantList> r = m_db.select(QStringLiteral("SELECT COUNT(*) FROM ") + m_def->name + w.sql(), w.binds);
         return r.isEmpty() ? 0 : r.first().value(0).toLongLong();
@@ -570,13 +578,36 @@ void Table::calcFields(QVariantList &row)
     m_calcRow = nullptr;
 }
 
+// The current row's calculated fields are set when one of them is read:
+// browsing, positioning and writing pass over many rows nobody reads them of.
+void Table::calcLater()
+{
+    m_calcPending = m_fields.size() > m_def->columns.size();
+}
+
+void Table::ensureCalc() const
+{
+    if (!m_calcPending || m_calcRow)
+        return;
+    m_calcPending = false;
+    // A row added or put into edit had them set then.
+    if (isEditing() || m_pos < 0 || m_pos >= m_window.size())
+        return;
+    auto *self = const_cast<Table *>(this);
+    try {
+        self->calcFields(self->m_window[m_pos]);
+    } catch (...) {
+        m_calcPending = true;
+        throw;
+    }
+}
+
 void Table::setWindow(QList<QVariantList> rows, int pos)
 {
     m_window = std::move(rows);
     m_windowUnread = false;
     m_pos = m_window.isEmpty() ? -1 : std::clamp(pos, 0, int(m_window.size()) - 1);
-    if (m_pos >= 0)
-        calcFields(m_window[m_pos]);
+    calcLater();
 }
 
 void Table::scrolled()
@@ -627,7 +658,7 @@ void Table::next()
     }
     if (m_pos + 1 < m_window.size()) {
         ++m_pos;
-        calcFields(m_window[m_pos]);
+        calcLater();
         m_bof = false;
         scrolled();
         return;
@@ -663,7 +694,7 @@ void Table::prior()
     }
     if (m_pos > 0) {
         --m_pos;
-        calcFields(m_window[m_pos]);
+        calcLater();
         m_eof = false;
         scrolled();
         return;
@@ -958,6 +989,7 @@ void Table::insert()
     m_changed.fill(false, m_def->columns.size());
     m_state = State::Insert;
     m_modified = false;
+    m_calcPending = false;
     try {
         if (onNewRecord)
             onNewRecord(*this);
@@ -1002,6 +1034,7 @@ void Table::edit()
         throw StoreError(Condition::DeletedBeforeEdit, QStringLiteral("Registro foi excluído por outro usuário."));
     }
     m_lockedKey = lockKey;
+    m_calcPending = false;
     calcFields(*fresh);
     m_window[m_pos] = *fresh;
     m_buffer = *fresh;
@@ -1025,17 +1058,17 @@ void Table::setSortKeys(QVariantList &row, bool onlyChanged) const
     }
 }
 
-void Table::writeInsert()
+// The writes give back the row as stored (numbered keys, what the engine
+// filled in) in the same statement, so that showing it needs no read.
+std::optional<QVariantList> Table::writeInsert()
 {
     setSortKeys(m_buffer, false);
-    QStringList names, marks, returning;
+    QStringList names, marks;
     QVariantList binds;
     for (qsizetype i = 0; i < m_def->columns.size(); ++i) {
         const ColumnDef &c = m_def->columns.at(i);
-        if (c.type == ColType::AutoInc && isNullValue(m_buffer.at(i))) {
-            returning << c.name;
+        if (c.type == ColType::AutoInc && isNullValue(m_buffer.at(i)))
             continue;
-        }
         names << c.name;
         marks << QStringLiteral("?");
         binds << bindValue(c.type, m_buffer.at(i));
@@ -1045,21 +1078,18 @@ void Table::writeInsert()
         marks << QStringLiteral("?");
         binds << bindValue(ColType::Text, m_buffer.at(ordSlot(i)));
     }
-    QString sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_def->name)
-                                  : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                        .arg(m_def->name, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-    if (returning.isEmpty()) {
-        m_db.execute(sql, binds);
-        return;
-    }
-    sql += QStringLiteral(" RETURNING ") + returning.join(QStringLiteral(", "));
+    const QString sql = (names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_def->name)
+                                         : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                               .arg(m_def->name, names.join(QStringLiteral(", ")),
+                                                    marks.join(QStringLiteral(", "))))
+                        + QStringLiteral(" RETURNING ") + selectList();
     const QList<QVariantList> rows = m_db.select(sql, binds);
-    if (!rows.isEmpty())
-        for (qsizetype i = 0; i < returning.size(); ++i)
-            m_buffer[m_def->columnIndex(returning.at(i))] = rows.first().value(i).toInt();
+    if (rows.isEmpty())
+        return std::nullopt;
+    return readRow(rows.first());
 }
 
-void Table::writeUpdate()
+std::optional<QVariantList> Table::writeUpdate()
 {
     setSortKeys(m_buffer, true);
     QStringList sets;
@@ -1078,19 +1108,65 @@ void Table::writeUpdate()
         }
     }
     if (sets.isEmpty())
-        return;
+        return readByKey(m_editKey);
     QStringList where;
     for (qsizetype i = 0; i < m_def->primaryKey.size(); ++i) {
         const ColumnDef &c = *m_def->column(m_def->primaryKey.at(i));
         where << c.name + QStringLiteral(" = ?");
         binds << bindValue(c.type, m_editKey.at(i));
     }
-    const int affected = m_db.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                                          .arg(m_def->name, sets.join(QStringLiteral(", ")),
-                                               where.join(QStringLiteral(" AND "))),
-                                      binds);
-    if (affected == 0)
+    const QList<QVariantList> rows = m_db.select(QStringLiteral("UPDATE %1 SET %2 WHERE %3 RETURNING %4")
+                                                     .arg(m_def->name, sets.join(QStringLiteral(", ")),
+                                                          where.join(QStringLiteral(" AND ")), selectList()),
+                                                 binds);
+    if (rows.isEmpty())
         throw StoreError(Condition::RecordDeleted, QStringLiteral("Registro foi excluído por outro usuário."));
+    return readRow(rows.first());
+}
+
+// Whether the opening shows the row, known without a read: no filter or
+// range, and the master's key in the row. Otherwise a read decides.
+bool Table::showsRow(const QVariantList &row) const
+{
+    if ((m_filtered && !m_filterSql.isEmpty()) || !m_rangeLow.isEmpty())
+        return false;
+    if (!m_master)
+        return true;
+    const QVariantList values = masterValues();
+    if (values.isEmpty())
+        return false;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const ColumnDef &col = *m_def->column(m_indexColumns.at(i).name);
+        const QVariant wanted = searchValue(col, values.at(i));
+        const QVariant have = orderValue(row, col);
+        if (isNullValue(wanted) || isNullValue(have))
+            return false;
+        if (ordSlot(m_def->columnIndex(col.name)) >= 0) {
+            if (have.toString() != wanted.toString())
+                return false;
+        } else if (col.isText() || compareValues(col.type, have, wanted) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The row just written becomes current. When the opening surely shows it,
+// it is the window by itself: its neighbours are read only if the caller
+// moves. Otherwise the window is placed at it (or at the row after it).
+void Table::showWritten(const std::optional<QVariantList> &row)
+{
+    const QVariantList written = row.value_or(m_buffer);
+    if (!row || !showsRow(written)) {
+        positionAt(written);
+        return;
+    }
+    setWindow({written}, 0);
+    m_windowAtStart = false;
+    m_windowAtEnd = false;
+    m_bof = false;
+    m_eof = false;
+    scrolled();
 }
 
 void Table::post()
@@ -1117,12 +1193,12 @@ void Table::post()
     const QVariantList saved = m_buffer;
     Transaction tx(m_db);
     try {
-        wasState == State::Insert ? writeInsert() : writeUpdate();
+        const std::optional<QVariantList> written = wasState == State::Insert ? writeInsert() : writeUpdate();
         // The saved row becomes current before AfterPost runs, so handlers
-        // read what was written.
+        // read what was stored.
         m_state = State::Browse;
         m_modified = false;
-        positionAt(m_buffer);
+        showWritten(written);
         if (afterPost)
             afterPost(*this);
         tx.commit();
@@ -1146,8 +1222,7 @@ void Table::cancel()
     m_modified = false;
     releaseLock();
     if (wasInsert) {
-        if (!m_window.isEmpty())
-            calcFields(m_window[m_pos]);
+        calcLater();
     } else {
         // The row may have changed or gone meanwhile: show what is stored.
         positionAt(m_window.at(m_pos), false);
@@ -1229,13 +1304,19 @@ void Table::remove()
 
 Cursor::Row Table::rowFor(const QStringList &fields, QVariantList row)
 {
-    calcFields(row);
+    QList<int> indexes;
+    indexes.reserve(fields.size());
+    bool calculated = false;
+    for (const QString &f : fields) {
+        indexes << fieldIndex(f);
+        calculated = calculated || indexes.last() >= m_def->columns.size();
+    }
+    if (calculated)
+        calcFields(row);
     Row out;
     out.values.reserve(fields.size());
-    for (const QString &f : fields) {
-        const int i = fieldIndex(f);
+    for (int i : indexes)
         out.values << (i < 0 ? QVariant() : row.value(i));
-    }
     out.key = keyOf(row);
     out.position = std::move(row);
     return out;
@@ -1322,6 +1403,8 @@ int Table::requireField(const QString &name) const
 QVariant Table::value(const QString &name) const
 {
     const int i = requireField(name);
+    if (i >= m_def->columns.size())
+        ensureCalc();
     return currentRow().value(i);
 }
 
