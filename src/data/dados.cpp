@@ -7,7 +7,7 @@
 #include "store/locks.h"
 #include "store/query.h"
 
-#include <QThread>
+#include <optional>
 #include <cmath>
 
 namespace tvx {
@@ -130,45 +130,33 @@ void TDados::GravaLog(int codigo, const QString &texto)
 
 // ---- identifiers -------------------------------------------------------------
 
+// One statement adds 1 to the counter and gives the new value: the engine
+// holds the counter's row until the statement (or the transaction around it)
+// ends, so two workstations issuing at once are served one after the other
+// and never get the same number.
 double TDados::proximoId(const QString &tabela, const QString &dados, const QString &chave)
 {
-    Table counter(m_db, tabela);
-    counter.open();
-    if (counter.isEmpty()) {
-        // The single row went missing: start it again after the highest key
-        // in use, so that no identifier is issued twice.
-        Query maior(m_db, QStringLiteral("SELECT MAX(%1) AS Maior FROM %2").arg(chave, dados));
-        maior.open();
-        const double emUso = maior.isNull(QStringLiteral("Maior")) ? 0 : std::floor(maior.asFloat(QStringLiteral("Maior")));
-        qCWarning(lcDados) << "contador" << tabela << "sem linha; recriado após" << emUso;
-        counter.insert();
-        counter.setValue(QStringLiteral("Seq"), 1);
-        counter.setValue(QStringLiteral("NextID"), emUso);
-        try {
-            counter.post();
-        } catch (const StoreError &e) {
-            if (e.condition() != Condition::KeyViolation)
-                throw;
-            counter.cancel(); // another workstation re-created it first
-            counter.refresh();
-        }
-    }
-    // Another workstation issuing at the same moment holds the row briefly.
+    const QString inteiro =
+        m_db.engine() == store::Engine::PostgreSQL ? QStringLiteral("floor(NextID)") : QStringLiteral("CAST(NextID AS INTEGER)");
+    const QString soma = QStringLiteral("UPDATE %1 SET NextID = CASE WHEN NextID IS NULL OR NextID <= 0 THEN 1 ELSE %2 + 1 END "
+                                        "WHERE Seq = (SELECT MIN(Seq) FROM %1) RETURNING NextID")
+                             .arg(tabela, inteiro);
     for (int tentativa = 0;; ++tentativa) {
-        try {
-            counter.edit();
-            break;
-        } catch (const StoreError &e) {
-            if (e.condition() != Condition::RecordLocked || tentativa >= 200)
-                throw;
-            QThread::msleep(10 + tentativa % 20);
-        }
+        const QList<QVariantList> emitido = m_db.select(soma);
+        if (!emitido.isEmpty())
+            return emitido.first().value(0).toDouble();
+        if (tentativa > 0)
+            throw StoreError(Condition::Other, QStringLiteral("Erro na geração do Código Sequencial."));
+        // The single row went missing: start it again after the highest key
+        // in use, so that no identifier is issued twice. Another workstation
+        // re-creating it at the same moment keeps its row.
+        const QList<QVariantList> maior = m_db.select(QStringLiteral("SELECT MAX(%1) FROM %2").arg(chave, dados));
+        const QVariant m = maior.isEmpty() ? QVariant() : maior.first().value(0);
+        const double emUso = m.isNull() ? 0 : std::floor(m.toDouble());
+        qCWarning(lcDados) << "contador" << tabela << "sem linha; recriado após" << emUso;
+        m_db.execute(QStringLiteral("INSERT INTO %1 (Seq, NextID) VALUES (1, ?) ON CONFLICT (Seq) DO NOTHING").arg(tabela),
+                     {emUso});
     }
-    const double atual = counter.asFloat(QStringLiteral("NextID"));
-    const double proximo = atual <= 0 ? 1 : std::floor(atual) + 1;
-    counter.setValue(QStringLiteral("NextID"), proximo);
-    counter.post();
-    return proximo;
 }
 
 double TDados::ProximoSeqProcesso()
@@ -228,41 +216,42 @@ QString TDados::NomeClientes(double seqProcesso)
 
 void TDados::AtualizaProcAux(double seqProcesso)
 {
-    // The copies come from the process as stored, read inside the save's
-    // transaction, never from a screen's copy that another workstation may
-    // have made stale. On PostgreSQL the read also holds the row until the
+    // One statement rewrites every client row of the process. The copies
+    // come from the process as stored, read inside the save's transaction,
+    // never from a screen's copy that another workstation may have made
+    // stale. On PostgreSQL the read also holds the process row until the
     // transaction ends, so that a rename committing meanwhile waits for it
     // and then rewrites the copies this save adds.
-    const bool pg = m_db.engine() == store::Engine::PostgreSQL && m_db.inTransaction();
-    Query processo(m_db, QStringLiteral("SELECT NroProcesso, Morto FROM Processo WHERE SeqProcesso = :Seq")
-                             + (pg ? QStringLiteral(" FOR SHARE") : QString()));
-    processo.setParam(QStringLiteral("Seq"), seqProcesso);
-    processo.open();
-    if (processo.isEmpty())
-        return;
-    const QString nroProcesso = processo.asString(QStringLiteral("NroProcesso"));
-    const bool morto = processo.asBoolean(QStringLiteral("Morto"));
-    processo.close();
-
-    Table aux(m_db, QStringLiteral("ProcAux"));
-    aux.open();
-    if (!aux.findKey({seqProcesso}))
-        return;
-    while (!aux.eof() && aux.asFloat(QStringLiteral("SeqProcesso")) == seqProcesso) {
-        try {
-            aux.edit();
-            aux.setValue(QStringLiteral("NroProcesso"), nroProcesso);
-            aux.setValue(QStringLiteral("Morto"), morto);
-            if (CabecaGravada != 0)
-                aux.setValue(QStringLiteral("Cabeca"),
-                             aux.asFloat(QStringLiteral("SeqPessoa")) == CabecaGravada ? kCabeca : QStringLiteral(" "));
-            aux.post();
-        } catch (...) {
-            aux.cancel();
-            throw;
-        }
-        aux.next();
+    const bool pg = m_db.engine() == store::Engine::PostgreSQL;
+    const QString nroOrd = store::sortKeyColumn(QStringLiteral("NroProcesso"));
+    const QString aux = QStringLiteral("ProcAux");
+    QString sql = QStringLiteral("UPDATE ProcAux SET NroProcesso = p.NroProcesso, %1 = p.%1, Morto = COALESCE(p.Morto, ?)")
+                      .arg(nroOrd);
+    QVariantList binds{valorDaColuna(aux, QStringLiteral("Morto"), false)};
+    if (CabecaGravada != 0) {
+        sql += QStringLiteral(", Cabeca = CASE WHEN SeqPessoa = ? THEN ? ELSE ? END");
+        binds << valorDaColuna(aux, QStringLiteral("SeqPessoa"), CabecaGravada)
+              << valorDaColuna(aux, QStringLiteral("Cabeca"), kCabeca) << valorDaColuna(aux, QStringLiteral("Cabeca"), QStringLiteral(" "));
     }
+    sql += QStringLiteral(" FROM (SELECT NroProcesso, %1, Morto FROM Processo WHERE SeqProcesso = ?%2) p "
+                          "WHERE ProcAux.SeqProcesso = ? RETURNING SeqPessoa")
+               .arg(nroOrd, pg && m_db.inTransaction() ? QStringLiteral(" FOR SHARE") : QString());
+    const QVariant seq = valorDaColuna(aux, QStringLiteral("SeqProcesso"), seqProcesso);
+    binds << seq << seq;
+
+    // A client row another workstation has in edit stops the save, as
+    // editing it here would; outside a save the rewrite is undone with it.
+    std::optional<store::Transaction> tx;
+    if (!m_db.inTransaction())
+        tx.emplace(m_db);
+    for (const QVariantList &cliente : m_db.select(sql, binds)) {
+        const QString chave = store::keyText(
+            {store::fromStorage(store::ColType::Number, seq), store::fromStorage(store::ColType::Number, cliente.value(0))});
+        if (m_db.locks().isLockedByOther(aux, chave))
+            throw StoreError(Condition::RecordLocked, QStringLiteral("Registro está sendo utilizado por outro usuário."));
+    }
+    if (tx)
+        tx->commit();
 }
 
 QString TDados::nroProcesso(double seqProcesso)
