@@ -90,6 +90,8 @@ private slots:
     void longFilterChains();
     void navigationFollowsIndexAcrossWindows_data();
     void navigationFollowsIndexAcrossWindows();
+    void pagingOverEmptyValues_data();
+    void pagingOverEmptyValues();
     void keySearch();
     void locateFoldsCaseAndAccents();
     void masterDetail();
@@ -598,6 +600,123 @@ void TstStore::navigationFollowsIndexAcrossWindows()
     t.prior();
     QVERIFY(t.bof());
     QCOMPARE(t.asInteger(QStringLiteral("SeqAgenda")), keys.first());
+}
+
+void TstStore::pagingOverEmptyValues_data()
+{
+    QTest::addColumn<QString>("tabela");
+    QTest::addColumn<QString>("indice");
+    QTest::newRow("pessoas por pasta") << QStringLiteral("Pessoa") << QStringLiteral("indPasta");
+    QTest::newRow("pessoas por nome") << QStringLiteral("Pessoa") << QStringLiteral("indNome");
+    QTest::newRow("andamentos por processo e data decrescente") << QStringLiteral("Agenda") << QStringLiteral("indProcData");
+    QTest::newRow("andamentos por data da pauta") << QStringLiteral("Agenda") << QStringLiteral("indDataPauta");
+}
+
+// An order whose columns are often empty, over many windows: a grid paging
+// either way, a grid placed on a row by its key, and the opening's own moves
+// each see every row once, in the order an independent ORDER BY gives.
+void TstStore::pagingOverEmptyValues()
+{
+    QFETCH(QString, tabela);
+    QFETCH(QString, indice);
+    TestDatabase tdb;
+    auto db = tdb.workstation();
+    Table t(*db, tabela);
+    t.setIndexName(indice);
+    t.open();
+    const bool pessoa = tabela == QLatin1String("Pessoa");
+    const QStringList textos{QStringLiteral("Álvaro"), QStringLiteral("alvaro"), QStringLiteral("Beto"),
+                             QStringLiteral("édson"), QStringLiteral("Edson"), QStringLiteral("Zé")};
+    const int n = 330;
+    QRandomGenerator rng(11);
+    db->begin();
+    for (int i = 0; i < n; ++i) {
+        t.insert();
+        if (pessoa) {
+            t.setValue(QStringLiteral("SeqPessoa"), i + 1);
+            if (rng.bounded(3))
+                t.setValue(QStringLiteral("Pasta"), textos.at(rng.bounded(int(textos.size()))));
+            if (rng.bounded(4))
+                t.setValue(QStringLiteral("Nome"), textos.at(rng.bounded(int(textos.size()))));
+        } else {
+            if (rng.bounded(4))
+                t.setValue(kSeqProcesso, rng.bounded(4) + 1);
+            if (rng.bounded(3))
+                t.setValue(QStringLiteral("DataAndam"), QDate(2024, 1, 1).addDays(rng.bounded(10)));
+            if (rng.bounded(3))
+                t.setValue(QStringLiteral("DataPautaPessoal"), QDate(2024, 1, 1).addDays(rng.bounded(10)));
+        }
+        t.post();
+    }
+    db->commit();
+
+    // Empty values before the others in an ascending column, after them in
+    // a descending one; then the key.
+    const TableDef &def = t.def();
+    const QString key = def.primaryKey.first();
+    QStringList order;
+    for (const IndexColumn &c : def.index(indice)->columns) {
+        const ColumnDef &col = *def.column(c.name);
+        const QString v = def.hasSortKey(col) ? sortKeyColumn(col.name) : col.name;
+        order << QStringLiteral("CASE WHEN %1 IS NULL THEN %2 END")
+                     .arg(v, c.descending ? QStringLiteral("1 ELSE 0") : QStringLiteral("0 ELSE 1"))
+              << v + (c.descending ? QStringLiteral(" DESC") : QString());
+    }
+    Query all(*db, QStringLiteral("SELECT %1 FROM %2 ORDER BY %3, %1").arg(key, tabela, order.join(QStringLiteral(", "))));
+    QList<int> expected;
+    for (all.open(); !all.eof(); all.next())
+        expected << all.asInteger(key);
+    QCOMPARE(expected.size(), n);
+
+    const QStringList fields{key};
+    auto keysOf = [](const QList<Cursor::Row> &rows) {
+        QList<int> keys;
+        for (const Cursor::Row &r : rows)
+            keys << r.values.first().toInt();
+        return keys;
+    };
+    constexpr int page = 40;
+    for (const bool forward : {true, false}) {
+        QList<int> seen;
+        std::optional<Cursor::Row> from;
+        for (int pages = 0; pages <= n / page + 1; ++pages) { // more would be paging forever
+            const QList<Cursor::Row> rows = t.readRows(fields, from ? &*from : nullptr, forward, page);
+            seen = forward ? seen + keysOf(rows) : keysOf(rows) + seen;
+            if (rows.size() < page)
+                break;
+            from = forward ? rows.last() : rows.first();
+        }
+        QCOMPARE(seen, expected);
+    }
+    for (int i = 0; i < n; ++i) {
+        const auto found = t.locateRow(fields, {expected.at(i)});
+        QVERIFY(found);
+        QCOMPARE(found->first, qint64(i));
+    }
+    for (const int offset : {0, 37, 160, n - 3})
+        QCOMPARE(keysOf(t.readRowsAt(fields, offset, 5)), expected.mid(offset, 5));
+
+    QList<int> forward, backward;
+    for (t.first(); !t.eof(); t.next())
+        forward << t.asInteger(key);
+    QCOMPARE(forward, expected);
+    for (t.last(); !t.bof(); t.prior())
+        backward.prepend(t.asInteger(key));
+    QCOMPARE(backward, expected);
+    for (int i = 0; i < n; i += 7) {
+        QVERIFY(t.gotoKey({expected.at(i)}));
+        t.next();
+        if (i + 1 < n)
+            QCOMPARE(t.asInteger(key), expected.at(i + 1));
+        else
+            QVERIFY(t.eof());
+        QVERIFY(t.gotoKey({expected.at(i)}));
+        t.prior();
+        if (i > 0)
+            QCOMPARE(t.asInteger(key), expected.at(i - 1));
+        else
+            QVERIFY(t.bof());
+    }
 }
 
 void TstStore::keySearch()
