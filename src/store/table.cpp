@@ -1058,35 +1058,48 @@ void Table::setSortKeys(QVariantList &row, bool onlyChanged) const
     }
 }
 
-// The writes give back the row as stored (numbered keys, what the engine
-// filled in) in the same statement, so that showing it needs no read.
+// The row as stored, known without a read: the schema gives no column a
+// default, so an added row holds what was bound, as the engine gives it
+// back, and the numbers the engine drew for its numbered keys, returned by
+// the INSERT itself.
 std::optional<QVariantList> Table::writeInsert()
 {
     setSortKeys(m_buffer, false);
-    QStringList names, marks;
-    QVariantList binds;
+    QStringList names, marks, numbered;
+    QVariantList binds, stored;
+    stored.reserve(m_def->columns.size() + m_ordColumns.size());
     for (qsizetype i = 0; i < m_def->columns.size(); ++i) {
         const ColumnDef &c = m_def->columns.at(i);
-        if (c.type == ColType::AutoInc && isNullValue(m_buffer.at(i)))
+        if (c.type == ColType::AutoInc && isNullValue(m_buffer.at(i))) {
+            numbered << c.name;
+            stored << QVariant();
             continue;
+        }
         names << c.name;
         marks << QStringLiteral("?");
         binds << bindValue(c.type, m_buffer.at(i));
+        stored << binds.last();
     }
     for (int i : m_ordColumns) {
         names << sortKeyColumn(m_def->columns.at(i).name);
         marks << QStringLiteral("?");
         binds << bindValue(ColType::Text, m_buffer.at(ordSlot(i)));
+        stored << binds.last();
     }
-    const QString sql = (names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_def->name)
-                                         : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                               .arg(m_def->name, names.join(QStringLiteral(", ")),
-                                                    marks.join(QStringLiteral(", "))))
-                        + QStringLiteral(" RETURNING ") + selectList();
-    const QList<QVariantList> rows = m_db.select(sql, binds);
-    if (rows.isEmpty())
-        return std::nullopt;
-    return readRow(rows.first());
+    QString sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_def->name)
+                                  : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                        .arg(m_def->name, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    if (numbered.isEmpty()) {
+        m_db.execute(sql, binds);
+    } else {
+        sql += QStringLiteral(" RETURNING ") + numbered.join(QStringLiteral(", "));
+        const QList<QVariantList> rows = m_db.select(sql, binds);
+        if (rows.isEmpty())
+            return std::nullopt;
+        for (qsizetype i = 0; i < numbered.size(); ++i)
+            stored[m_def->columnIndex(numbered.at(i))] = rows.first().value(i);
+    }
+    return readRow(stored);
 }
 
 std::optional<QVariantList> Table::writeUpdate()
@@ -1191,7 +1204,14 @@ void Table::post()
     }
     const State wasState = m_state;
     const QVariantList saved = m_buffer;
-    Transaction tx(m_db);
+    // The write and what the events run on it (AfterPost, AfterScroll, the
+    // details following) commit together. A lone write is atomic by itself,
+    // also inside a transaction on SQLite, where a failed statement leaves
+    // the rest of the transaction as it was; PostgreSQL needs the savepoint.
+    std::optional<Transaction> tx;
+    if (afterPost || afterScroll || !m_details.isEmpty()
+        || (m_db.inTransaction() && m_db.engine() == Engine::PostgreSQL))
+        tx.emplace(m_db);
     try {
         const std::optional<QVariantList> written = wasState == State::Insert ? writeInsert() : writeUpdate();
         // The saved row becomes current before AfterPost runs, so handlers
@@ -1201,7 +1221,8 @@ void Table::post()
         showWritten(written);
         if (afterPost)
             afterPost(*this);
-        tx.commit();
+        if (tx)
+            tx->commit();
     } catch (...) {
         // Nothing of this save stays: back to the edit with the user's values.
         m_state = wasState;
