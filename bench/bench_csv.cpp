@@ -2,12 +2,14 @@
 // their files, checked line by line and written as the screens write them
 // (identifiers from the data module, defaults, ProcAux with its copies, one
 // audit row per record, in one transaction), next to hand-written SQL
-// inserting the same rows in one transaction with prepared statements.
+// inserting the same rows (their sort keys included) in one transaction with
+// prepared statements.
 //
-//     tarvex_bench_csv [--clientes N] [--processos N] [--vezes N]
+//     tarvex_bench_csv [--clientes N] [--processos N] [--vezes N] [--pg URL-do-servidor]
 //
-// Each run starts from a fresh SQLite database in a temporary folder; the
-// best of the runs counts (wall time, single thread).
+// Each run starts from a fresh SQLite database in a temporary folder, and
+// with --pg (or TARVEX_BENCH_PG) also from a fresh database on that
+// PostgreSQL server; the best of the runs counts (wall time, single thread).
 #include "data/brancos.h"
 #include "data/dados.h"
 #include "data/esquema.h"
@@ -15,12 +17,14 @@
 #include "data/sessao.h"
 #include "exchange/importacao.h"
 #include "medida.h"
+#include "store/collation.h"
 #include "store/database.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <cmath>
 #include <functional>
 
@@ -86,17 +90,49 @@ Arquivos monta(int clientes, int processos)
     return a;
 }
 
+// An empty database: a SQLite file in a temporary folder, or a database
+// made afresh on the PostgreSQL server (and dropped afterwards).
+struct Banco {
+    QTemporaryDir dir;
+    QString servidor, nome, url;
+
+    explicit Banco(const QString &pg) : servidor(pg)
+    {
+        if (servidor.isEmpty()) {
+            url = u"sqlite:"_s + dir.filePath(u"bench.db"_s);
+            return;
+        }
+        nome = u"tarvex_bench_csv"_s;
+        admin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(nome));
+        admin(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(nome));
+        QUrl u(servidor);
+        u.setPath(u"/"_s + nome);
+        url = u.toString();
+    }
+    ~Banco()
+    {
+        if (!nome.isEmpty())
+            admin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(nome));
+    }
+    void admin(const QString &sql) const
+    {
+        Database db(tarvexSchema());
+        db.open(servidor);
+        db.exec(sql);
+    }
+};
+
 // A fresh office: schema, blank rows, the catalogs the processes name, a
 // supervisor logged in with the audit on.
 struct Escritorio {
-    QTemporaryDir dir;
+    Banco banco;
     std::unique_ptr<Database> db;
     std::unique_ptr<TDados> dados;
 
-    Escritorio()
+    explicit Escritorio(const QString &pg) : banco(pg)
     {
         db = std::make_unique<Database>(tarvexSchema());
-        db->open(u"sqlite:"_s + dir.filePath(u"bench.db"_s));
+        db->open(banco.url);
         db->createOrUpgrade();
         dados = std::make_unique<TDados>(*db);
         Dados = dados.get();
@@ -111,7 +147,12 @@ struct Escritorio {
         for (const QString &v : kVaras)
             db->exec(u"INSERT INTO Vara (Descricao) VALUES (?)"_s, {v});
     }
-    ~Escritorio() { Dados = nullptr; }
+    ~Escritorio()
+    {
+        Dados = nullptr;
+        dados.reset();
+        db.reset(); // before its database is dropped
+    }
 };
 
 double mede(const std::function<void()> &f)
@@ -152,8 +193,8 @@ void sqlClientes(Database &db, const QList<QStringList> &linhas)
     Transaction tx(db);
     QSqlQuery id = bench::prepara(db, u"UPDATE IDPessoa SET NextID = ?"_s);
     QSqlQuery pessoa = bench::prepara(
-        db, u"INSERT INTO Pessoa (SeqPessoa, Nome, Juridica, Pasta, DataEntrada, Endereco, Cidade, UF, CEP, Pais, "
-            "EMail, CorrespResid) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s);
+        db, u"INSERT INTO Pessoa (SeqPessoa, Nome, Nome_ord, Juridica, Pasta, Pasta_ord, DataEntrada, Endereco, Cidade, "
+            "UF, CEP, Pais, EMail, CorrespResid) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s);
     QSqlQuery fisica = bench::prepara(db, u"INSERT INTO Fisica (SeqPessoa, CIC, Nacionalidade) VALUES (?, ?, ?)"_s);
     QSqlQuery log = preparaLog(db);
     double seq = 0;
@@ -161,8 +202,8 @@ void sqlClientes(Database &db, const QList<QStringList> &linhas)
         ++seq;
         id.addBindValue(seq);
         bench::executa(id);
-        for (const QVariant &v : QVariantList{seq, l.at(0), false, l.at(7), Relogio::hoje(), l.at(2), l.at(3), l.at(4),
-                                              l.at(5), u"Brasil"_s, l.at(6), true})
+        for (const QVariant &v : QVariantList{seq, l.at(0), orderKey(l.at(0)), false, l.at(7), orderKey(l.at(7)),
+                                              Relogio::hoje(), l.at(2), l.at(3), l.at(4), l.at(5), u"Brasil"_s, l.at(6), true})
             pessoa.addBindValue(v);
         bench::executa(pessoa);
         const QString &d = l.at(1);
@@ -180,11 +221,11 @@ void sqlProcessos(Database &db, const QList<QStringList> &linhas, int clientes)
     Transaction tx(db);
     QSqlQuery id = bench::prepara(db, u"UPDATE IDProcesso SET NextID = ?"_s);
     QSqlQuery proc = bench::prepara(
-        db, u"INSERT INTO Processo (SeqProcesso, NroProcesso, Pasta, Distribuida, Autor, Morto, ValorCausa, SeqIndice, "
-            "SeqUsuario, SeqArea, SeqNatureza, SeqAssunto, SeqRito, SeqForum, SeqVara, SeqContraria, SeqAdvContraria) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s);
-    QSqlQuery aux = bench::prepara(
-        db, u"INSERT INTO ProcAux (SeqProcesso, SeqPessoa, Cabeca, NroProcesso, Morto) VALUES (?, ?, ?, ?, ?)"_s);
+        db, u"INSERT INTO Processo (SeqProcesso, NroProcesso, NroProcesso_ord, Pasta, Distribuida, Autor, Morto, "
+            "ValorCausa, SeqIndice, SeqUsuario, SeqArea, SeqNatureza, SeqAssunto, SeqRito, SeqForum, SeqVara, "
+            "SeqContraria, SeqAdvContraria) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s);
+    QSqlQuery aux = bench::prepara(db, u"INSERT INTO ProcAux (SeqProcesso, SeqPessoa, Cabeca, NroProcesso, "
+                                       "NroProcesso_ord, Morto) VALUES (?, ?, ?, ?, ?, ?)"_s);
     QSqlQuery log = preparaLog(db);
     double seq = 0;
     for (const QStringList &l : linhas) {
@@ -192,14 +233,15 @@ void sqlProcessos(Database &db, const QList<QStringList> &linhas, int clientes)
         id.addBindValue(seq);
         bench::executa(id);
         const int natureza = int(kNaturezas.indexOf(l.at(2))) + 2, vara = int(kVaras.indexOf(l.at(3))) + 2;
+        const QString nroOrd = orderKey(l.at(0));
         for (const QVariant &v :
-             QVariantList{seq, l.at(0), l.at(6), QDate::fromString(l.at(4), u"dd/MM/yyyy"_s), true, false,
+             QVariantList{seq, l.at(0), nroOrd, l.at(6), QDate::fromString(l.at(4), u"dd/MM/yyyy"_s), true, false,
                           QString(l.at(5)).replace(u","_s, u"."_s).toDouble(), Sessao->IndiceDefault, 1,
                           Sessao->BrancoArea, natureza, Sessao->BrancoAssunto, Sessao->BrancoRito, Sessao->BrancoForum,
                           vara, Sessao->BrancoContraria, Sessao->BrancoAdvContraria})
             proc.addBindValue(v);
         bench::executa(proc);
-        for (const QVariant &v : QVariantList{seq, double(int(seq - 1) % clientes + 1), u"ü"_s, l.at(0), false})
+        for (const QVariant &v : QVariantList{seq, double(int(seq - 1) % clientes + 1), u"ü"_s, l.at(0), nroOrd, false})
             aux.addBindValue(v);
         bench::executa(aux);
         gravaLog(log, u"Adicionou - Processo - "_s + l.at(0));
@@ -216,9 +258,12 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QTextStream &out = bench::saida();
     int clientes = 10000, processos = 20000, vezes = 3;
+    QString pg = qEnvironmentVariable("TARVEX_BENCH_PG");
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i + 1 < args.size(); i += 2) {
-        if (args.at(i) == u"--clientes")
+        if (args.at(i) == u"--pg")
+            pg = args.at(i + 1);
+        else if (args.at(i) == u"--clientes")
             clientes = args.at(i + 1).toInt();
         else if (args.at(i) == u"--processos")
             processos = args.at(i + 1).toInt();
@@ -226,37 +271,43 @@ int main(int argc, char *argv[])
             vezes = args.at(i + 1).toInt();
     }
     if (args.size() % 2 || clientes <= 0 || processos <= 0 || vezes <= 0) {
-        out << "Uso: tarvex_bench_csv [--clientes N] [--processos N] [--vezes N]" << Qt::endl;
+        out << "Uso: tarvex_bench_csv [--clientes N] [--processos N] [--vezes N] [--pg URL-do-servidor]" << Qt::endl;
         return 2;
     }
     Relogio::fixar(QDateTime(QDate(2024, 5, 15), QTime(10, 30)));
     try {
         const Arquivos a = monta(clientes, processos);
-        double impC = 1e300, impP = 1e300, sqlC = 1e300, sqlP = 1e300;
-        for (int v = 0; v < vezes; ++v) {
-            {
-                Escritorio e;
-                impC = std::min(impC, mede([&] { importa(*e.db, TipoImportacao::Clientes, a.clientes, clientes); }));
-                impP = std::min(impP, mede([&] { importa(*e.db, TipoImportacao::Processos, a.processos, processos); }));
+        QStringList motores{QString()};
+        if (!pg.isEmpty())
+            motores << pg;
+        for (const QString &servidor : motores) {
+            double impC = 1e300, impP = 1e300, sqlC = 1e300, sqlP = 1e300;
+            for (int v = 0; v < vezes; ++v) {
+                {
+                    Escritorio e(servidor);
+                    impC = std::min(impC, mede([&] { importa(*e.db, TipoImportacao::Clientes, a.clientes, clientes); }));
+                    impP = std::min(impP, mede([&] { importa(*e.db, TipoImportacao::Processos, a.processos, processos); }));
+                }
+                {
+                    Escritorio e(servidor);
+                    sqlC = std::min(sqlC, mede([&] { sqlClientes(*e.db, a.linhasClientes); }));
+                    sqlP = std::min(sqlP, mede([&] { sqlProcessos(*e.db, a.linhasProcessos, clientes); }));
+                }
             }
-            {
-                Escritorio e;
-                sqlC = std::min(sqlC, mede([&] { sqlClientes(*e.db, a.linhasClientes); }));
-                sqlP = std::min(sqlP, mede([&] { sqlProcessos(*e.db, a.linhasProcessos, clientes); }));
-            }
+            out << Qt::endl << "== " << (servidor.isEmpty() ? u"SQLite"_s : u"PostgreSQL"_s) << Qt::endl;
+            auto linha = [&](const QString &oque, double imp, double sql) {
+                out << QStringLiteral("| %1 | %2 | %3 | %4 |")
+                           .arg(oque)
+                           .arg(imp, 0, 'f', 0)
+                           .arg(sql, 0, 'f', 0)
+                           .arg(imp / sql, 0, 'f', 2)
+                    << Qt::endl;
+            };
+            out << "| operação | importação (ms) | SQL direto (ms) | razão |" << Qt::endl << "|---|---:|---:|---:|" << Qt::endl;
+            linha(QStringLiteral("%1 clientes").arg(clientes), impC, sqlC);
+            linha(QStringLiteral("%1 processos").arg(processos), impP, sqlP);
+            linha(u"os dois"_s, impC + impP, sqlC + sqlP);
         }
-        auto linha = [&](const QString &oque, double imp, double sql) {
-            out << QStringLiteral("| %1 | %2 | %3 | %4 |")
-                       .arg(oque)
-                       .arg(imp, 0, 'f', 0)
-                       .arg(sql, 0, 'f', 0)
-                       .arg(imp / sql, 0, 'f', 2)
-                << Qt::endl;
-        };
-        out << "| operação | importação (ms) | SQL direto (ms) | razão |" << Qt::endl << "|---|---:|---:|---:|" << Qt::endl;
-        linha(QStringLiteral("%1 clientes").arg(clientes), impC, sqlC);
-        linha(QStringLiteral("%1 processos").arg(processos), impP, sqlP);
-        linha(u"os dois"_s, impC + impP, sqlC + sqlP);
     } catch (const StoreError &e) {
         out << e.message() << Qt::endl << e.detail() << Qt::endl;
         return 1;

@@ -7,7 +7,6 @@
 #include "store/locks.h"
 #include "store/query.h"
 
-#include <optional>
 #include <cmath>
 
 namespace tvx {
@@ -216,15 +215,27 @@ QString TDados::NomeClientes(double seqProcesso)
 
 void TDados::AtualizaProcAux(double seqProcesso)
 {
-    // One statement rewrites every client row of the process. The copies
-    // come from the process as stored, read inside the save's transaction,
-    // never from a screen's copy that another workstation may have made
-    // stale. On PostgreSQL the read also holds the process row until the
-    // transaction ends, so that a rename committing meanwhile waits for it
-    // and then rewrites the copies this save adds.
-    const bool pg = m_db.engine() == store::Engine::PostgreSQL;
-    const QString nroOrd = store::sortKeyColumn(QStringLiteral("NroProcesso"));
     const QString aux = QStringLiteral("ProcAux");
+    const QVariant seq = valorDaColuna(aux, QStringLiteral("SeqProcesso"), seqProcesso);
+    const QList<QVariantList> clientes = m_db.select(QStringLiteral("SELECT SeqPessoa FROM ProcAux WHERE SeqProcesso = ?"), {seq});
+    if (clientes.isEmpty())
+        return;
+    // A client row another workstation has in edit stops the save, as
+    // editing it here would.
+    for (const QVariantList &cliente : clientes) {
+        const QString chave = store::keyText(
+            {store::fromStorage(store::ColType::Number, seq), store::fromStorage(store::ColType::Number, cliente.value(0))});
+        if (m_db.locks().isLockedByOther(aux, chave))
+            throw StoreError(Condition::RecordLocked, QStringLiteral("Registro está sendo utilizado por outro usuário."));
+    }
+    // One statement rewrites them all. The copies come from the process as
+    // stored, read inside the save's transaction, never from a screen's copy
+    // that another workstation may have made stale. On PostgreSQL the read
+    // also holds the process row until the transaction ends, so that a rename
+    // committing meanwhile waits for it and then rewrites the copies this
+    // save adds.
+    const bool pg = m_db.engine() == store::Engine::PostgreSQL && m_db.inTransaction();
+    const QString nroOrd = store::sortKeyColumn(QStringLiteral("NroProcesso"));
     QString sql = QStringLiteral("UPDATE ProcAux SET NroProcesso = p.NroProcesso, %1 = p.%1, Morto = COALESCE(p.Morto, ?)")
                       .arg(nroOrd);
     QVariantList binds{valorDaColuna(aux, QStringLiteral("Morto"), false)};
@@ -234,24 +245,10 @@ void TDados::AtualizaProcAux(double seqProcesso)
               << valorDaColuna(aux, QStringLiteral("Cabeca"), kCabeca) << valorDaColuna(aux, QStringLiteral("Cabeca"), QStringLiteral(" "));
     }
     sql += QStringLiteral(" FROM (SELECT NroProcesso, %1, Morto FROM Processo WHERE SeqProcesso = ?%2) p "
-                          "WHERE ProcAux.SeqProcesso = ? RETURNING SeqPessoa")
-               .arg(nroOrd, pg && m_db.inTransaction() ? QStringLiteral(" FOR SHARE") : QString());
-    const QVariant seq = valorDaColuna(aux, QStringLiteral("SeqProcesso"), seqProcesso);
+                          "WHERE ProcAux.SeqProcesso = ?")
+               .arg(nroOrd, pg ? QStringLiteral(" FOR SHARE") : QString());
     binds << seq << seq;
-
-    // A client row another workstation has in edit stops the save, as
-    // editing it here would; outside a save the rewrite is undone with it.
-    std::optional<store::Transaction> tx;
-    if (!m_db.inTransaction())
-        tx.emplace(m_db);
-    for (const QVariantList &cliente : m_db.select(sql, binds)) {
-        const QString chave = store::keyText(
-            {store::fromStorage(store::ColType::Number, seq), store::fromStorage(store::ColType::Number, cliente.value(0))});
-        if (m_db.locks().isLockedByOther(aux, chave))
-            throw StoreError(Condition::RecordLocked, QStringLiteral("Registro está sendo utilizado por outro usuário."));
-    }
-    if (tx)
-        tx->commit();
+    m_db.execute(sql, binds);
 }
 
 QString TDados::nroProcesso(double seqProcesso)
@@ -409,10 +406,9 @@ void TDados::ligaEventosProcesso()
         t.flush();
         const double seq = t.asFloat(QStringLiteral("SeqProcesso"));
         CabecaGravada = 0;
-        Query n(m_db, QStringLiteral("SELECT COUNT(*) AS N FROM ProcAux WHERE SeqProcesso = :Seq"));
-        n.setParam(QStringLiteral("Seq"), seq);
-        n.open();
-        if (n.asInteger(QStringLiteral("N")) > 1 && t.asString(QStringLiteral("Cabeca")) == kCabeca)
+        const QList<QVariantList> n = m_db.select(QStringLiteral("SELECT COUNT(*) FROM ProcAux WHERE SeqProcesso = ?"),
+                                                  {valorDaColuna(QStringLiteral("ProcAux"), QStringLiteral("SeqProcesso"), seq)});
+        if (n.value(0).value(0).toInt() > 1 && t.asString(QStringLiteral("Cabeca")) == kCabeca)
             CabecaGravada = t.asFloat(QStringLiteral("SeqPessoa"));
         AtualizaProcAux(seq);
     };

@@ -235,6 +235,9 @@ void Database::open(const ConnectionInfo &info)
             exec(QStringLiteral("PRAGMA journal_mode=WAL"));
             exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
             exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+            // A save's savepoint copies the pages it changes to a journal of
+            // its own: kept in memory rather than written to a file.
+            exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
         } catch (const StoreError &e) {
             close();
             throw StoreError(Condition::ConnectionFailed, openFailureMessage(info, e.detail()), e.detail());
@@ -815,7 +818,10 @@ StoreError Database::classify(const QSqlError &error, const QString &context) co
 void Database::begin()
 {
     if (m_txDepth > 0) {
-        exec(QStringLiteral("SAVEPOINT tvx_sp%1").arg(m_txDepth));
+        // Every save inside a transaction opens one: on SQLite a statement
+        // kept prepared (PostgreSQL prepares no SAVEPOINT).
+        const QString savepoint = QStringLiteral("SAVEPOINT tvx_sp%1").arg(m_txDepth);
+        m_info.engine == Engine::SQLite ? void(execute(savepoint)) : void(exec(savepoint));
         ++m_txDepth;
         return;
     }
@@ -830,7 +836,8 @@ void Database::commit()
     if (m_txDepth > 1) {
         const int level = --m_txDepth;
         try {
-            exec(QStringLiteral("RELEASE SAVEPOINT tvx_sp%1").arg(level));
+            const QString release = QStringLiteral("RELEASE SAVEPOINT tvx_sp%1").arg(level);
+            m_info.engine == Engine::SQLite ? void(execute(release)) : void(exec(release));
         } catch (const StoreError &) {
             undoSavepoint(level);
             throw;

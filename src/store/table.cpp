@@ -578,28 +578,14 @@ void Table::calcFields(QVariantList &row)
     m_calcRow = nullptr;
 }
 
-// The current row's calculated fields are set when one of them is read:
-// browsing, positioning and writing pass over many rows nobody reads them of.
-void Table::calcLater()
+// Calculated and look-up fields of the current row are set when one of them
+// is first read (see value()): browsing, positioning and writing pass over
+// many rows nobody reads them of. Until then the row carries one slot more
+// than its fields and sort keys.
+static void markCalcPending(QVariantList &row, qsizetype width, bool hasCalculated)
 {
-    m_calcPending = m_fields.size() > m_def->columns.size();
-}
-
-void Table::ensureCalc() const
-{
-    if (!m_calcPending || m_calcRow)
-        return;
-    m_calcPending = false;
-    // A row added or put into edit had them set then.
-    if (isEditing() || m_pos < 0 || m_pos >= m_window.size())
-        return;
-    auto *self = const_cast<Table *>(this);
-    try {
-        self->calcFields(self->m_window[m_pos]);
-    } catch (...) {
-        m_calcPending = true;
-        throw;
-    }
+    if (hasCalculated && row.size() == width)
+        row.append(QVariant());
 }
 
 void Table::setWindow(QList<QVariantList> rows, int pos)
@@ -607,7 +593,8 @@ void Table::setWindow(QList<QVariantList> rows, int pos)
     m_window = std::move(rows);
     m_windowUnread = false;
     m_pos = m_window.isEmpty() ? -1 : std::clamp(pos, 0, int(m_window.size()) - 1);
-    calcLater();
+    if (m_pos >= 0)
+        markCalcPending(m_window[m_pos], m_fields.size() + m_ordColumns.size(), m_fields.size() > m_def->columns.size());
 }
 
 void Table::scrolled()
@@ -658,7 +645,7 @@ void Table::next()
     }
     if (m_pos + 1 < m_window.size()) {
         ++m_pos;
-        calcLater();
+        markCalcPending(m_window[m_pos], m_fields.size() + m_ordColumns.size(), m_fields.size() > m_def->columns.size());
         m_bof = false;
         scrolled();
         return;
@@ -694,7 +681,7 @@ void Table::prior()
     }
     if (m_pos > 0) {
         --m_pos;
-        calcLater();
+        markCalcPending(m_window[m_pos], m_fields.size() + m_ordColumns.size(), m_fields.size() > m_def->columns.size());
         m_eof = false;
         scrolled();
         return;
@@ -989,7 +976,6 @@ void Table::insert()
     m_changed.fill(false, m_def->columns.size());
     m_state = State::Insert;
     m_modified = false;
-    m_calcPending = false;
     try {
         if (onNewRecord)
             onNewRecord(*this);
@@ -1034,7 +1020,6 @@ void Table::edit()
         throw StoreError(Condition::DeletedBeforeEdit, QStringLiteral("Registro foi excluído por outro usuário."));
     }
     m_lockedKey = lockKey;
-    m_calcPending = false;
     calcFields(*fresh);
     m_window[m_pos] = *fresh;
     m_buffer = *fresh;
@@ -1058,11 +1043,11 @@ void Table::setSortKeys(QVariantList &row, bool onlyChanged) const
     }
 }
 
-// The row as stored, known without a read: the schema gives no column a
-// default, so an added row holds what was bound, as the engine gives it
-// back, and the numbers the engine drew for its numbered keys, returned by
-// the INSERT itself.
-std::optional<QVariantList> Table::writeInsert()
+// Both writes leave the row as stored in m_buffer, known without a read
+// (empty when the row is gone). The schema gives no column a default, so an
+// added row holds what was bound, as the engine gives it back, and the
+// numbers the engine drew for its numbered keys, returned by the INSERT.
+void Table::writeInsert()
 {
     setSortKeys(m_buffer, false);
     QStringList names, marks, numbered;
@@ -1094,15 +1079,15 @@ std::optional<QVariantList> Table::writeInsert()
     } else {
         sql += QStringLiteral(" RETURNING ") + numbered.join(QStringLiteral(", "));
         const QList<QVariantList> rows = m_db.select(sql, binds);
-        if (rows.isEmpty())
-            return std::nullopt;
-        for (qsizetype i = 0; i < numbered.size(); ++i)
+        for (qsizetype i = 0; i < numbered.size() && !rows.isEmpty(); ++i)
             stored[m_def->columnIndex(numbered.at(i))] = rows.first().value(i);
     }
-    return readRow(stored);
+    m_buffer = readRow(stored);
 }
 
-std::optional<QVariantList> Table::writeUpdate()
+// An update gives back the whole row: a column another workstation wrote
+// meanwhile is shown as stored.
+void Table::writeUpdate()
 {
     setSortKeys(m_buffer, true);
     QStringList sets;
@@ -1120,8 +1105,10 @@ std::optional<QVariantList> Table::writeUpdate()
             binds << bindValue(ColType::Text, m_buffer.at(slot));
         }
     }
-    if (sets.isEmpty())
-        return readByKey(m_editKey);
+    if (sets.isEmpty()) {
+        m_buffer = readByKey(m_editKey).value_or(QVariantList());
+        return;
+    }
     QStringList where;
     for (qsizetype i = 0; i < m_def->primaryKey.size(); ++i) {
         const ColumnDef &c = *m_def->column(m_def->primaryKey.at(i));
@@ -1134,52 +1121,7 @@ std::optional<QVariantList> Table::writeUpdate()
                                                  binds);
     if (rows.isEmpty())
         throw StoreError(Condition::RecordDeleted, QStringLiteral("Registro foi excluído por outro usuário."));
-    return readRow(rows.first());
-}
-
-// Whether the opening shows the row, known without a read: no filter or
-// range, and the master's key in the row. Otherwise a read decides.
-bool Table::showsRow(const QVariantList &row) const
-{
-    if ((m_filtered && !m_filterSql.isEmpty()) || !m_rangeLow.isEmpty())
-        return false;
-    if (!m_master)
-        return true;
-    const QVariantList values = masterValues();
-    if (values.isEmpty())
-        return false;
-    for (qsizetype i = 0; i < values.size(); ++i) {
-        const ColumnDef &col = *m_def->column(m_indexColumns.at(i).name);
-        const QVariant wanted = searchValue(col, values.at(i));
-        const QVariant have = orderValue(row, col);
-        if (isNullValue(wanted) || isNullValue(have))
-            return false;
-        if (ordSlot(m_def->columnIndex(col.name)) >= 0) {
-            if (have.toString() != wanted.toString())
-                return false;
-        } else if (col.isText() || compareValues(col.type, have, wanted) != 0) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// The row just written becomes current. When the opening surely shows it,
-// it is the window by itself: its neighbours are read only if the caller
-// moves. Otherwise the window is placed at it (or at the row after it).
-void Table::showWritten(const std::optional<QVariantList> &row)
-{
-    const QVariantList written = row.value_or(m_buffer);
-    if (!row || !showsRow(written)) {
-        positionAt(written);
-        return;
-    }
-    setWindow({written}, 0);
-    m_windowAtStart = false;
-    m_windowAtEnd = false;
-    m_bof = false;
-    m_eof = false;
-    scrolled();
+    m_buffer = readRow(rows.first());
 }
 
 void Table::post()
@@ -1204,6 +1146,30 @@ void Table::post()
     }
     const State wasState = m_state;
     const QVariantList saved = m_buffer;
+    // Whether the opening shows a row, known without a read.
+    auto showsWithoutRead = [this](const QVariantList &row) {
+        if ((m_filtered && !m_filterSql.isEmpty()) || !m_rangeLow.isEmpty())
+            return false;
+        if (!m_master)
+            return true;
+        const QVariantList values = masterValues();
+        if (values.isEmpty())
+            return false;
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            const ColumnDef &col = *m_def->column(m_indexColumns.at(i).name);
+            const QVariant wanted = searchValue(col, values.at(i));
+            const QVariant have = orderValue(row, col);
+            if (isNullValue(wanted) || isNullValue(have))
+                return false;
+            if (ordSlot(m_def->columnIndex(col.name)) >= 0) {
+                if (have.toString() != wanted.toString())
+                    return false;
+            } else if (col.isText() || compareValues(col.type, have, wanted) != 0) {
+                return false;
+            }
+        }
+        return true;
+    };
     // The write and what the events run on it (AfterPost, AfterScroll, the
     // details following) commit together. A lone write is atomic by itself,
     // also inside a transaction on SQLite, where a failed statement leaves
@@ -1213,12 +1179,24 @@ void Table::post()
         || (m_db.inTransaction() && m_db.engine() == Engine::PostgreSQL))
         tx.emplace(m_db);
     try {
-        const std::optional<QVariantList> written = wasState == State::Insert ? writeInsert() : writeUpdate();
+        wasState == State::Insert ? writeInsert() : writeUpdate();
         // The saved row becomes current before AfterPost runs, so handlers
-        // read what was stored.
+        // read what was stored. When the opening surely shows it (no filter
+        // or range, the master's key in the row) it is the window by itself:
+        // its neighbours are read only if the caller moves. Otherwise the
+        // window is placed at it, or at the row after it.
         m_state = State::Browse;
         m_modified = false;
-        showWritten(written);
+        if (m_buffer.isEmpty() || !showsWithoutRead(m_buffer)) {
+            positionAt(m_buffer.isEmpty() ? saved : m_buffer);
+        } else {
+            setWindow({m_buffer}, 0);
+            m_windowAtStart = false;
+            m_windowAtEnd = false;
+            m_bof = false;
+            m_eof = false;
+            scrolled();
+        }
         if (afterPost)
             afterPost(*this);
         if (tx)
@@ -1243,7 +1221,9 @@ void Table::cancel()
     m_modified = false;
     releaseLock();
     if (wasInsert) {
-        calcLater();
+        if (!m_window.isEmpty())
+            markCalcPending(m_window[m_pos], m_fields.size() + m_ordColumns.size(),
+                            m_fields.size() > m_def->columns.size());
     } else {
         // The row may have changed or gone meanwhile: show what is stored.
         positionAt(m_window.at(m_pos), false);
@@ -1407,6 +1387,10 @@ std::optional<std::pair<qint64, Cursor::Row>> Table::locateRow(const QStringList
 
 int Table::fieldIndex(const QString &name) const
 {
+    // Names are mostly written as declared: that match is the cheap one.
+    for (qsizetype i = 0; i < m_fields.size(); ++i)
+        if (m_fields.at(i).name == name)
+            return int(i);
     for (qsizetype i = 0; i < m_fields.size(); ++i)
         if (m_fields.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
             return int(i);
@@ -1424,8 +1408,19 @@ int Table::requireField(const QString &name) const
 QVariant Table::value(const QString &name) const
 {
     const int i = requireField(name);
-    if (i >= m_def->columns.size())
-        ensureCalc();
+    if (i >= m_def->columns.size() && !m_calcRow && !isEditing() && m_pos >= 0 && m_pos < m_window.size()
+        && m_window.at(m_pos).size() > m_fields.size() + m_ordColumns.size()) {
+        // The current row's calculated fields, set now that one is read.
+        auto *self = const_cast<Table *>(this);
+        QVariantList &row = self->m_window[m_pos];
+        row.removeLast();
+        try {
+            self->calcFields(row);
+        } catch (...) {
+            row.append(QVariant());
+            throw;
+        }
+    }
     return currentRow().value(i);
 }
 

@@ -126,10 +126,8 @@ public:
     ColType fieldType(const QString &name) const;
     std::optional<ColType> knownFieldType(const QString &name) const override;
 
-    // Calculated fields are set by onCalcFields for the current row: when a
-    // row is added or put into edit, and otherwise when one of them is first
-    // read after the row became current (a row passed over or just written
-    // costs nothing). Look-up fields read a column of another table by key.
+    // Calculated fields are set by onCalcFields each time a row becomes
+    // current; look-up fields read a column of another table by key.
     void addCalculatedField(const QString &name, ColType type);
     void addLookupField(const QString &name, const QString &keyField, const QString &lookupTable,
                         const QString &lookupKey, const QString &resultField);
@@ -196,12 +194,8 @@ private:
     QVariantList masterValues() const;
     std::optional<QVariantList> readByKey(const QVariantList &key) const;
     QVariantList keyOf(const QVariantList &row) const;
-    std::optional<QVariantList> writeInsert();
-    std::optional<QVariantList> writeUpdate();
-    void showWritten(const std::optional<QVariantList> &row);
-    bool showsRow(const QVariantList &row) const;
-    void calcLater();
-    void ensureCalc() const;
+    void writeInsert();
+    void writeUpdate();
     void releaseLock();
     void requireActive() const;
     bool isAtEnd(bool forward) const;
@@ -237,8 +231,6 @@ private:
     QString m_lockedKey;
     bool m_modified = false;
     QVariantList *m_calcRow = nullptr;
-    // The current row's calculated fields are not set yet (see ensureCalc).
-    mutable bool m_calcPending = false;
     mutable QHash<QString, QVariant> m_lookupCache;
 };
 
