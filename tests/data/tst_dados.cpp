@@ -6,6 +6,7 @@
 #include "data/inicio.h"
 #include "data/relogio.h"
 #include "data/sessao.h"
+#include "store/collation.h"
 #include "store/query.h"
 #include "testdb.h"
 
@@ -66,6 +67,7 @@ private slots:
     void nomeClientes_data();
     void nomeClientes();
     void processSaveRewritesClientCopies();
+    void clientRowInEditElsewhereStopsTheRename();
     void headClientIsUnique();
     void processoDuplicado();
     void usadoEmProcesso();
@@ -356,6 +358,41 @@ void TstDados::processSaveRewritesClientCopies()
     QVERIFY(q.asBoolean(QStringLiteral("Morto")));
     QVERIFY(q.isNull(QStringLiteral("Cabeca")));
     QCOMPARE(transacoes(*m_db).last(), QStringLiteral("Ana|Alterou - Processo - 100-A/2024"));
+    // The copies are found by the new number in its sort order too.
+    Query porChave(*m_db, QStringLiteral("SELECT COUNT(*) AS N FROM ProcAux WHERE NroProcesso_ord = :K"));
+    porChave.setParam(QStringLiteral("K"), tvx::store::orderKey(QStringLiteral("100-A/2024")));
+    porChave.open();
+    QCOMPARE(porChave.asInteger(QStringLiteral("N")), 2);
+}
+
+// A client row another workstation has in edit keeps the process from
+// being renamed under it; once released, the rename goes through.
+void TstDados::clientRowInEditElsewhereStopsTheRename()
+{
+    const double p = novoProcesso(QStringLiteral("200/2024"));
+    novoCliente(p, 1, QStringLiteral("Ana"), true);
+    novoCliente(p, 2, QStringLiteral("Bia"));
+    m_dados->tblprocaux->close();
+    auto outra = m_tdb->workstation();
+    Table b(*outra, QStringLiteral("ProcAux"));
+    b.open();
+    QVERIFY(b.findKey({p, 2.0}));
+    b.edit();
+    Table &proc = *m_dados->tblprocesso;
+    QVERIFY(proc.findKey({p}));
+    proc.edit();
+    proc.setValue(QStringLiteral("NroProcesso"), QStringLiteral("200-A/2024"));
+    try {
+        proc.post();
+        QFAIL("a gravação devia ter parado na linha do cliente em edição");
+    } catch (const StoreError &e) {
+        QCOMPARE(e.condition(), tvx::store::Condition::RecordLocked);
+    }
+    QCOMPARE(contaLinhas(*m_db, QStringLiteral("SELECT 1 FROM Processo WHERE NroProcesso = '200/2024'")), 1);
+    QCOMPARE(contaLinhas(*m_db, QStringLiteral("SELECT 1 FROM ProcAux WHERE NroProcesso = '200/2024'")), 2);
+    b.cancel();
+    proc.post();
+    QCOMPARE(contaLinhas(*m_db, QStringLiteral("SELECT 1 FROM ProcAux WHERE NroProcesso = '200-A/2024'")), 2);
 }
 
 void TstDados::headClientIsUnique()
