@@ -275,6 +275,17 @@ void TstRelProcessos::clientesComProcessos()
     const report::PageModel m = rel.GeraPaginas();
     QCOMPARE(Nomeados(m, QStringLiteral("qrdCliente")), clientes);
     QCOMPARE(Nomeados(m, QStringLiteral("qrdNroProcesso")), processos);
+    // The processes, indented under their client, stand under their
+    // headings and inside the right margin.
+    if (codigo == RelClientesProcResumo) {
+        const report::Page &p = m.pages.first();
+        const double direita = m.layout.paintRect(QPageLayout::Millimeter).right();
+        for (const report::PageItem &i : p.items) {
+            if (i.band == report::BandKind::ColumnHeader && i.text == QLatin1String("Processo"))
+                QCOMPARE(i.rect.left(), p.item(QStringLiteral("qrdNroProcesso"))->rect.left());
+            QVERIFY2(i.rect.right() <= direita + 0.01, qPrintable(i.name + QLatin1Char(' ') + i.text));
+        }
+    }
 }
 
 void TstRelProcessos::aniversariantes()

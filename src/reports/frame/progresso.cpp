@@ -45,6 +45,8 @@ bool JanelaProgresso::pagina(int n)
         m_janela->setMinimumDuration(500);
         m_janela->setAutoClose(false);
         m_janela->setAutoReset(false);
+        // Room for the page count to grow without the window jumping.
+        m_janela->setMinimumWidth(m_janela->fontMetrics().averageCharWidth() * 45);
         m_janela->setValue(0);
     }
     m_janela->setLabelText(QStringLiteral("Gerando relatório… página %1").arg(n));

@@ -248,13 +248,19 @@ TFRlCliProc::TFRlCliProc(store::Database &db, const OpcoesClientesProc &o)
     b.compacto = o.codigo == RelClientesProcResumo || o.codigo == RelProcessosDoCliente || o.codigo == RelClientesFiltro;
     b.cliente = false;
     b.cidade = o.codigo == RelClientesProcDetalhe || o.codigo == RelClientesAndamentos;
-    if (b.compacto)
-        CabecalhoCompacto(*this, b);
     Band &p = QuickReport1.addBand(BandKind::Detail, kLinha, QStringLiteral("qrbProcesso"));
     BlocoProcesso(*this, qry, p, b);
-    if (b.compacto)
-        for (const auto &i : p.items())
-            i->rect.translate(4, 0);
+    if (b.compacto) {
+        // The processes sit indented under their client, their headings
+        // over them; the last column keeps to the right margin.
+        CabecalhoCompacto(*this, b);
+        for (report::Band *banda : {&p, qrbPHeaderD})
+            for (const auto &i : banda->items())
+                if (i->kind != report::ItemKind::Shape) {
+                    i->rect.translate(4, 0);
+                    i->rect.setRight(qMin(i->rect.right(), w));
+                }
+    }
     if (o.codigo == RelClientesAndamentos)
         Andamentos(*this, qry, o.limite, o.dataI, o.dataF);
     abre();
