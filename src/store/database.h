@@ -102,8 +102,11 @@ public:
     int refreshSortKeys(const TableDef &table);
     // Rows written around the store, by an INSERT or UPDATE run with exec()
     // or execPrepared(), get the sort keys of their texts right after the
-    // statement (on by default; a bulk loader writing the keys itself turns
-    // it off).
+    // statement, once the file is known to have its key columns: open() turns
+    // this on for a file of the current version and off otherwise, and
+    // createOrUpgrade() turns it on when done. Both override what was set
+    // before them, so a bulk loader that writes the keys itself turns it off
+    // after them.
     void setKeepsSortKeysOfPlainWrites(bool keep) { m_keepSortKeys = keep; }
     QSqlQuery prepare(const QString &sql);
     void execPrepared(QSqlQuery &query);
