@@ -30,6 +30,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
@@ -38,11 +39,16 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+Q_LOGGING_CATEGORY(lcPrincipal, "tarvex.app.principal")
+
 namespace tvx {
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// How often a heartbeat warning waiting for a transaction to end looks again.
+constexpr int kEsperaTransacaoMs = 1000;
 
 // The screens a lawyer opens all day, by their menu text.
 QKeySequence TeclaDaTela(QString texto)
@@ -148,7 +154,12 @@ TFmPrincipal::TFmPrincipal(store::Database &db, QWidget *parent) : QMainWindow(p
     m_usuario = new QLabel(this);
     m_data = new QLabel(this);
     m_hora = new QLabel(this);
+    lblFalhaBatida = new QLabel(this);
+    lblFalhaBatida->setObjectName(u"lblFalhaBatida"_s);
+    lblFalhaBatida->setStyleSheet(u"QLabel { color: #c00000; font-weight: bold; }"_s);
+    lblFalhaBatida->hide();
     statusBar()->addWidget(m_usuario, 1);
+    statusBar()->addPermanentWidget(lblFalhaBatida);
     statusBar()->addPermanentWidget(m_data);
     statusBar()->addPermanentWidget(m_hora);
 
@@ -163,14 +174,16 @@ TFmPrincipal::TFmPrincipal(store::Database &db, QWidget *parent) : QMainWindow(p
     connect(tmrCorreio, &QTimer::timeout, this, &TFmPrincipal::VerificaCorreio);
     connect(m_adiado, &QTimer::timeout, this, &TFmPrincipal::VerificaPendentes);
 
-    // This workstation's locks stay valid while it lives; a dead one's are
-    // reclaimed by the others. The same beat moves the clock.
+    // The store beats for this workstation on a thread of its own; what goes
+    // wrong there reaches the user here.
+    m_avisoBatida = new QTimer(this);
+    m_avisoBatida->setSingleShot(true);
+    connect(m_avisoBatida, &QTimer::timeout, this, &TFmPrincipal::mostraFalhaNaBatida);
+    m_db.locks().onHeartbeatFailure = [this](const QString &mensagem) { FalhaNaBatida(mensagem); };
+
+    // The clock of the status bar.
     m_batida = new QTimer(this);
     connect(m_batida, &QTimer::timeout, this, [this] {
-        try {
-            m_db.locks().heartbeat();
-        } catch (...) {
-        }
         mostraData();
         // Past midnight the page shows the new day.
         if (Sessao->logado() && pnlInicio->lidoEm().date() != Relogio::hoje())
@@ -178,6 +191,11 @@ TFmPrincipal::TFmPrincipal(store::Database &db, QWidget *parent) : QMainWindow(p
     });
     m_batida->start(10000);
     AtualizaDireitos();
+}
+
+TFmPrincipal::~TFmPrincipal()
+{
+    m_db.locks().onHeartbeatFailure = nullptr;
 }
 
 QAction *TFmPrincipal::adicionaTela(QMenu *menu, const QString &texto, std::function<bool()> direito,
@@ -363,6 +381,34 @@ void TFmPrincipal::VerificaCorreio()
     verifica(Sessao->TempoCorreio, m_correioPendente, [this] { AvisaNovasMensagens(m_db, this); });
 }
 
+// ---- the heartbeat's failures ------------------------------------------------------
+
+void TFmPrincipal::FalhaNaBatida(const QString &mensagem)
+{
+    qCWarning(lcPrincipal).noquote() << "falha na batida da estação mostrada ao usuário:" << mensagem;
+    // The first sentence stays in the status bar; the whole text in its tip.
+    lblFalhaBatida->setText(u"%1 (%2)"_s.arg(mensagem.section(u". "_s, 0, 0).remove(QLatin1Char('.')),
+                                             Hora(Relogio::agora()).left(5)));
+    lblFalhaBatida->setToolTip(mensagem);
+    lblFalhaBatida->show();
+    if (!m_textoFalhaBatida.isEmpty())
+        return; // its box is queued or up already
+    m_textoFalhaBatida = mensagem;
+    m_avisoBatida->start(0);
+}
+
+void TFmPrincipal::mostraFalhaNaBatida()
+{
+    // A box up inside a transaction would keep the other workstations' writes
+    // waiting: it opens once the transaction ends.
+    if (m_db.inTransaction()) {
+        m_avisoBatida->start(kEsperaTransacaoMs);
+        return;
+    }
+    AoSair fim([this] { m_textoFalhaBatida.clear(); });
+    dialogos().erro(m_textoFalhaBatida);
+}
+
 // ---- shortcuts --------------------------------------------------------------------
 
 void TFmPrincipal::AtualizaAtalhos()
@@ -431,8 +477,9 @@ void TFmPrincipal::closeEvent(QCloseEvent *event)
     if (Sessao->logado() && Dados) {
         try {
             Dados->GravaLog(5, u"Saída do Sistema"_s);
-        } catch (...) {
+        } catch (const store::StoreError &e) {
             // Leaving the program must not depend on the audit trail.
+            qCWarning(lcPrincipal).noquote() << "saída do sistema não registrada na auditoria:" << e.detail();
         }
     }
     event->accept();

@@ -2,7 +2,8 @@
 // while the session's screen right allows it, with function keys for the
 // daily screens; the user's shortcuts, each opening its record through the
 // entry point of its kind; the reminder and mail checks at the periods read
-// at login; the change of user; the status bar with user, date and time.
+// at login; the change of user; the status bar with user, date and time,
+// and the warning of a workstation whose registration in the database failed.
 #pragma once
 
 #include <QMainWindow>
@@ -26,6 +27,7 @@ class TFmPrincipal : public QMainWindow {
     Q_OBJECT
 public:
     explicit TFmPrincipal(store::Database &db, QWidget *parent = nullptr);
+    ~TFmPrincipal() override;
 
     QMenu *mnuProcessos = nullptr;
     QMenu *mnuAgenda = nullptr;
@@ -39,6 +41,10 @@ public:
     QPushButton *btnAbrirAtalho = nullptr, *btnRemoverAtalho = nullptr;
     // The body: the user's day at a glance (app/paginainicial.h).
     TPaginaInicial *pnlInicio = nullptr;
+
+    // Red, in the status bar, from the first failure of this workstation's
+    // heartbeat on; hidden until then.
+    QLabel *lblFalhaBatida = nullptr;
 
     // The checks' periods (minutes of TempoAgenda and TempoCorreio); stopped
     // for a period of 0.
@@ -82,6 +88,11 @@ public slots:
     void VerificaCorreio();
     // The checks put off, tried again.
     void VerificaPendentes();
+    // What the store tells of a failed heartbeat (or of this workstation
+    // taken for dead by another): logged, shown in the status bar and in one
+    // message box, opened once no transaction is running; failures that come
+    // while that box is queued or up do not open another.
+    void FalhaNaBatida(const QString &mensagem);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -94,6 +105,7 @@ private:
     void adia(bool &pendente);
     void verifica(int periodo, bool &pendente, const std::function<void()> &aviso);
     void depoisDeTela();
+    void mostraFalhaNaBatida();
 
     struct ItemTela {
         QAction *acao;
@@ -106,6 +118,8 @@ private:
     QLabel *m_hora = nullptr;
     QTimer *m_batida = nullptr;
     QTimer *m_adiado = nullptr;
+    QTimer *m_avisoBatida = nullptr;
+    QString m_textoFalhaBatida;
     QAction *m_fixasSistema = nullptr;
     bool m_agendaPendente = false, m_correioPendente = false;
     bool m_verificando = false;

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QToolButton>
 #include <QTemporaryDir>
 #include <QListWidget>
@@ -60,6 +61,21 @@ int GravaAtalho(Database &db, int usuario, const QString &descricao, int tipo, d
     return t.asInteger(QStringLiteral("SeqAtalho"));
 }
 
+// The recorder, and what happens while its error box is up (the event loop
+// of a real box runs meanwhile).
+class DialogosDoTeste : public DialogosRoteiro {
+public:
+    std::function<void()> enquantoErro;
+    void erro(const QString &texto) override
+    {
+        DialogosRoteiro::erro(texto);
+        if (auto f = std::exchange(enquantoErro, nullptr)) {
+            f();
+            QCoreApplication::processEvents();
+        }
+    }
+};
+
 } // namespace
 
 class TstPrincipal : public QObject {
@@ -84,9 +100,10 @@ private slots:
     void restauraRecusaArquivo_data();
     void restauraRecusaArquivo();
     void restauraCopia();
+    void falhaNaBatidaAvisada();
 
 private:
-    DialogosRoteiro m_dialogos;
+    DialogosDoTeste m_dialogos;
     std::unique_ptr<EscritorioDeTeste> m_escritorio;
     std::unique_ptr<TFmPrincipal> m_principal;
     Database *m_db = nullptr;
@@ -575,6 +592,48 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     TstPrincipal suite;
     return tvx::test::runOnEngines(&suite, argc, argv);
+}
+
+// A failed heartbeat reaches the user: through the store's hook, which the
+// window sets, as a red label in the status bar and one error box, however
+// many failures come while the box is queued or up, and never inside a
+// transaction.
+void TstPrincipal::falhaNaBatidaAvisada()
+{
+    const QString falha = QStringLiteral("Falha ao manter esta estação registrada no banco de dados. Se ela continuar, "
+                                         "outras estações poderão editar os registros que esta edita.");
+    const QString perdida = QStringLiteral("Outra estação considerou esta desligada e liberou os registros que ela "
+                                           "editava. Confira as alterações em andamento.");
+    auto &avisa = m_db->locks().onHeartbeatFailure;
+    QVERIFY(avisa);
+    QLabel *rotulo = m_principal->lblFalhaBatida;
+    QVERIFY(!rotulo->isVisibleTo(m_principal.get()));
+
+    m_dialogos.limpa();
+    avisa(falha);
+    avisa(falha); // a second failure before the box opens
+    QVERIFY(rotulo->isVisibleTo(m_principal.get()));
+    QCOMPARE(rotulo->text(), QStringLiteral("Falha ao manter esta estação registrada no banco de dados (10:30)"));
+    QCOMPARE(rotulo->toolTip(), falha);
+    m_dialogos.enquantoErro = [&] { avisa(perdida); }; // and one while it is up
+    QTRY_COMPARE(m_dialogos.mostrados().size(), 1);
+    QCOMPARE(m_dialogos.mostrados().first().tipo, QStringLiteral("erro"));
+    QCOMPARE(m_dialogos.mostrados().first().texto, falha);
+    QVERIFY(rotulo->text().startsWith(QStringLiteral("Outra estação considerou esta desligada")));
+    QCoreApplication::processEvents();
+    QCOMPARE(m_dialogos.mostrados().size(), 1);
+
+    // Inside a transaction the box waits for its end; the label does not.
+    m_dialogos.limpa();
+    m_db->begin();
+    avisa(perdida);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_dialogos.mostrados().size(), 0);
+    m_db->rollback();
+    QTRY_COMPARE(m_dialogos.textos(), QStringList{perdida});
+
+    m_principal.reset(); // the hook goes with the window
+    QVERIFY(!avisa);
 }
 
 #include "tst_principal.moc"
