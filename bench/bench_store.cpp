@@ -40,8 +40,15 @@ namespace {
 
 QTextStream &out = tvx::bench::saida();
 
-const QString kOrder = QStringLiteral(" ORDER BY SeqProcesso, DataAndam DESC, SeqAgenda");
-const QString kReverse = QStringLiteral(" ORDER BY SeqProcesso DESC, DataAndam, SeqAgenda DESC");
+// "indProcData" order, written as a careful program writes it for each
+// engine: with PostgreSQL's null placement spelled out, so that the server
+// reads the index instead of sorting the whole table.
+QString procDataOrder(const Database &db, bool reversed = false)
+{
+    return QStringLiteral(" ORDER BY %1, %2, %3")
+        .arg(db.orderTerm(QStringLiteral("SeqProcesso"), reversed), db.orderTerm(QStringLiteral("DataAndam"), !reversed),
+             db.orderTerm(QStringLiteral("SeqAgenda"), reversed));
+}
 const QString kFilter = QStringLiteral("(Tipo<3)or(Tipo=4)");
 const QStringList kShown{QStringLiteral("SeqAgenda"), QStringLiteral("SeqProcesso"), QStringLiteral("DataAndam"),
                          QStringLiteral("Tipo"), QStringLiteral("Descricao")};
@@ -135,7 +142,7 @@ double entryAt90(Database &db)
 {
     QSqlQuery n = db.exec(QStringLiteral("SELECT COUNT(*) FROM Agenda"));
     n.next();
-    QSqlQuery k = db.exec(QStringLiteral("SELECT SeqAgenda FROM Agenda") + kOrder + QStringLiteral(" LIMIT 1 OFFSET ?"),
+    QSqlQuery k = db.exec(QStringLiteral("SELECT SeqAgenda FROM Agenda") + procDataOrder(db) + QStringLiteral(" LIMIT 1 OFFSET ?"),
                           {n.value(0).toLongLong() * 9 / 10});
     k.next();
     return k.value(0).toDouble();
@@ -146,6 +153,7 @@ QList<Operation> operations(Database &db)
     const QString select = QStringLiteral("SELECT ") + columnsOf(db, "Agenda") + QStringLiteral(" FROM Agenda");
     const QString selectProc =
         QStringLiteral("SELECT ") + columnsOf(db, "Processo") + QStringLiteral(" FROM Processo WHERE SeqProcesso = ?");
+    const QString kOrder = procDataOrder(db), kReverse = procDataOrder(db, true);
 
     QSqlQuery q = db.exec(QStringLiteral("SELECT MAX(SeqProcesso) FROM Processo"));
     const int processes = q.next() ? q.value(0).toInt() : 1;
@@ -214,7 +222,9 @@ QList<Operation> operations(Database &db)
                          readRows(*detail, 1000);
                      },
                      [proc = raw(selectProc),
-                      entries = raw(select + QStringLiteral(" WHERE SeqProcesso = ? ORDER BY DataAndam DESC, SeqAgenda")),
+                      entries = raw(select + QStringLiteral(" WHERE SeqProcesso = ? ORDER BY %1, %2")
+                                                 .arg(db.orderTerm(QStringLiteral("DataAndam"), true),
+                                                      db.orderTerm(QStringLiteral("SeqAgenda"), false))),
                       key = randomProcess()]() mutable {
                          const double k = key();
                          (*proc)({k});
