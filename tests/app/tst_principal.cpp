@@ -5,6 +5,7 @@
 #include "app/copia.h"
 #include "app/menus.h"
 #include "app/principal.h"
+#include "store/locks.h"
 #include "finance/honorarios/fmhonorario.h"
 #include "users/usuarios/fmusuario.h"
 #include "data/esquema.h"
