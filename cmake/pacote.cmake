@@ -55,6 +55,7 @@ add_custom_target(tarvex_pacote_arquivos ALL DEPENDS ${_comprimidos} ${_pngs})
 
 # Debian's hardening: with relro (the toolchain's default) a GOT made read-only at start.
 target_link_options(tarvex PRIVATE LINKER:-z,now)
+set_target_properties(tarvex PROPERTIES INSTALL_RPATH "${TARVEX_RPATH_PROGRAMA}")
 install(TARGETS tarvex RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${_recursos}/tarvex.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${_recursos}/tarvex.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
@@ -93,6 +94,9 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # run time is named here: the database drivers, the SVG icon plug-ins, and
 # Qt's own Portuguese texts (the standard buttons).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The program's own libraries come in the package itself: dpkg-shlibdeps
+# finds them in the build tree instead of asking which package provides them.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_LIBRARY_OUTPUT_DIRECTORY})
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, libqt6sql6-psql, libqt6svg6, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "postgresql")
 include(CPack)

@@ -2,6 +2,7 @@
 
 #include <sodium.h>
 
+#include <atomic>
 #include <stdexcept>
 
 namespace tvx {
@@ -21,6 +22,18 @@ QByteArray normaliza(const QString &senha)
     return senha.trimmed().toUpper().toUtf8();
 }
 
+std::atomic<bool> g_custoMinimo{false};
+
+unsigned long long opsLimite()
+{
+    return g_custoMinimo ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE;
+}
+
+size_t memLimite()
+{
+    return g_custoMinimo ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE;
+}
+
 bool ehHash(const QString &armazenada)
 {
     return armazenada.startsWith(QLatin1String("$argon2"));
@@ -36,7 +49,7 @@ QString HashSenha(const QString &senha)
     iniciaSodium();
     char saida[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(saida, texto.constData(), static_cast<unsigned long long>(texto.size()),
-                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE)
+                          opsLimite(), memLimite())
         != 0)
         throw std::runtime_error("memória insuficiente para calcular o hash da senha");
     return QString::fromLatin1(saida);
@@ -69,9 +82,12 @@ bool SenhaPrecisaNovoHash(const QString &armazenada)
         return true;
     iniciaSodium();
     const QByteArray hash = guardada.toLatin1();
-    return crypto_pwhash_str_needs_rehash(hash.constData(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                                          crypto_pwhash_MEMLIMIT_INTERACTIVE)
-        != 0;
+    return crypto_pwhash_str_needs_rehash(hash.constData(), opsLimite(), memLimite()) != 0;
+}
+
+void UsaCustoMinimoDeSenha()
+{
+    g_custoMinimo = true;
 }
 
 } // namespace tvx

@@ -20,4 +20,9 @@ bool ConfereSenha(const QString &armazenada, const QString &digitada);
 // weaker parameters than the current ones.
 bool SenhaPrecisaNovoHash(const QString &armazenada);
 
+// For test programs only: hashes with the cheapest Argon2id parameters, so
+// that suites creating and logging in hundreds of users do not spend their
+// time in the key derivation. The program never calls it.
+void UsaCustoMinimoDeSenha();
+
 } // namespace tvx

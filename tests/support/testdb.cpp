@@ -1,6 +1,7 @@
 #include "testdb.h"
 
 #include "data/esquema.h"
+#include "data/senha.h"
 
 #include <QCoreApplication>
 #include <QSqlDatabase>
@@ -19,11 +20,11 @@ QString pgServer()
     return qEnvironmentVariable("TARVEX_TEST_PG");
 }
 
-// Runs an administrative statement on the test server's maintenance database.
-void pgAdmin(const QString &sql)
+// The connection to the test server's maintenance database, opened once.
+QSqlDatabase pgAdminDb()
 {
-    const QString name = QStringLiteral("tvx-admin-") + QUuid::createUuid().toString(QUuid::Id128);
-    {
+    static const QString name = QStringLiteral("tvx-admin-") + QUuid::createUuid().toString(QUuid::Id128);
+    if (!QSqlDatabase::contains(name)) {
         const store::ConnectionInfo info = store::Database::parseUrl(pgServer());
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
         db.setHostName(info.host);
@@ -33,12 +34,48 @@ void pgAdmin(const QString &sql)
         db.setDatabaseName(info.dbName);
         if (!db.open())
             qFatal("PostgreSQL de teste inacessível: %s", qPrintable(db.lastError().text()));
-        QSqlQuery q(db);
-        if (!q.exec(sql))
-            qWarning("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
     }
-    QSqlDatabase::removeDatabase(name);
+    return QSqlDatabase::database(name, false);
 }
+
+// Runs an administrative statement on the test server's maintenance database.
+void pgAdmin(const QString &sql)
+{
+    QSqlQuery q(pgAdminDb());
+    if (!q.exec(sql))
+        qWarning("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+}
+
+// Test databases are dropped once no backend is left in them. Dropping one
+// right after the test closed its connections made the server wait for the
+// exiting backends in steps of 100 ms, which was most of a suite's time.
+struct Descarte {
+    QStringList pendentes;
+    void descarta(bool esperando)
+    {
+        QStringList ainda;
+        for (const QString &nome : std::as_const(pendentes)) {
+            if (!esperando) {
+                QSqlQuery q(pgAdminDb());
+                q.prepare(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = ?"));
+                q.addBindValue(nome);
+                if (!q.exec() || !q.next() || q.value(0).toInt() > 0) {
+                    ainda << nome;
+                    continue;
+                }
+            }
+            pgAdmin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(nome));
+        }
+        pendentes = ainda;
+    }
+};
+
+Descarte &descarte()
+{
+    static Descarte d;
+    return d;
+}
+
 QString pgUrl(const QString &dbName)
 {
     QUrl u(pgServer());
@@ -47,19 +84,20 @@ QString pgUrl(const QString &dbName)
 }
 
 // Creating the schema takes longer on PostgreSQL than copying a database
-// that has it, so each test run makes it once.
+// that has it, so each test run makes it once; runOnEngines drops it.
 struct SchemaTemplate {
     QString name;
-    ~SchemaTemplate()
-    {
-        if (!name.isEmpty())
-            pgAdmin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
-    }
 };
+
+SchemaTemplate &modelo()
+{
+    static SchemaTemplate tpl;
+    return tpl;
+}
 
 QString schemaTemplate()
 {
-    static SchemaTemplate tpl;
+    SchemaTemplate &tpl = modelo();
     if (tpl.name.isEmpty()) {
         const QString name = QStringLiteral("tvx_tpl_") + QUuid::createUuid().toString(QUuid::Id128).left(16);
         pgAdmin(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(name));
@@ -96,7 +134,10 @@ TestDatabase::TestDatabase(store::Engine engine, bool withSchema) : m_engine(eng
     } else {
         m_pgName = QStringLiteral("tvx_t_") + QUuid::createUuid().toString(QUuid::Id128).left(16);
         const QString tpl = withSchema ? schemaTemplate() : QStringLiteral("template0");
-        pgAdmin(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE %2").arg(m_pgName, tpl));
+        descarte().descarta(false);
+        // A plain copy of the template's files: far cheaper than copying it
+        // page by page through the write-ahead log, the server's default.
+        pgAdmin(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE %2 STRATEGY FILE_COPY").arg(m_pgName, tpl));
         m_url = pgUrl(m_pgName);
         return; // copied from the template with its schema
     }
@@ -110,7 +151,7 @@ TestDatabase::TestDatabase(store::Engine engine, bool withSchema) : m_engine(eng
 TestDatabase::~TestDatabase()
 {
     if (!m_pgName.isEmpty())
-        pgAdmin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_pgName));
+        descarte().pendentes << m_pgName;
 }
 
 std::unique_ptr<store::Database> TestDatabase::workstation() const
@@ -122,12 +163,22 @@ std::unique_ptr<store::Database> TestDatabase::workstation() const
 
 int runOnEngines(QObject *suite, int argc, char **argv)
 {
+    // What the suites check of passwords does not depend on the hash's cost.
+    UsaCustoMinimoDeSenha();
     int failed = 0;
     setCurrentEngine(store::Engine::SQLite);
     failed += QTest::qExec(suite, argc, argv) != 0;
     if (!pgServer().isEmpty()) {
         setCurrentEngine(store::Engine::PostgreSQL);
         failed += QTest::qExec(suite, argc, argv) != 0;
+        // Everything the run made on the server goes while Qt's SQL drivers
+        // are still loaded.
+        descarte().descarta(true);
+        if (!modelo().name.isEmpty())
+            pgAdmin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(std::exchange(modelo().name, {})));
+        const QString admin = pgAdminDb().connectionName();
+        QSqlDatabase::database(admin, false).close();
+        QSqlDatabase::removeDatabase(admin);
     } else {
         qInfo("TARVEX_TEST_PG não definido: testes só no SQLite.");
     }
