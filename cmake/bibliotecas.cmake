@@ -9,6 +9,10 @@
 include(GNUInstallDirs)
 
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+# A program is linked again when a library's headers change (its objects are
+# then recompiled), not every time a library's .so is rebuilt: changing one
+# file of the store relinks the store alone.
+set(CMAKE_LINK_DEPENDS_NO_SHARED ON)
 # All of them side by side in the build tree, where the package's dependency
 # scan looks for them too.
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/lib)
